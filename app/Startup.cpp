@@ -1,0 +1,78 @@
+#include "Startup.h"
+
+#include "platform/Application.h"
+#include "ui/PaneweaverHelp.h"
+#include "ui/PaneweaverUnit.h"
+
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr char kNoDisplay[] = "paneweaver: no display found (no X11 or Wayland display could be opened)\n";
+
+bool displayNamed()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+// While the platform starts, Qt's own messages are held back: when it cannot open a display it
+// ends the process through a fatal message, and one clear line stands in for all of them.
+struct StartupMessages {
+    static inline std::vector<std::pair<QtMsgType, QString>> held;
+    static inline QtMessageHandler previous = nullptr;
+
+    static void handler(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtFatalMsg) {
+            std::fputs(kNoDisplay, stderr);
+            std::_Exit(1);
+        }
+        held.emplace_back(type, message);
+    }
+
+    static void release()
+    {
+        qInstallMessageHandler(previous);
+        for (const auto& [type, message] : held)
+            qt_message_output(type, QMessageLogContext(), message);
+        held.clear();
+    }
+};
+
+} // namespace
+
+void loadResources()
+{
+    Q_INIT_RESOURCE(paneweaver);
+}
+
+int runPaneweaver(const char* programPath)
+{
+    if (!displayNamed()) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
+    StartupMessages::previous = qInstallMessageHandler(&StartupMessages::handler);
+    pw::Application app(programPath);
+    StartupMessages::release();
+
+    pw::Application::setTitle(QStringLiteral("Paneweaver"));
+    QApplication::setDesktopFileName(QStringLiteral("paneweaver"));
+    loadResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/paneweaver.xpm")));
+
+    auto mainWindow = std::make_unique<TForm1>();
+    new TForm2(Form1);
+    Form1->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,41 @@
+// Renders the main window off-screen, one image pixel per layout pixel, as a PNG: the picture of
+// the main window in the README. Usage: paneweaver-render OUT.png [TAB...]
+#include "Startup.h"
+#include "platform/Application.h"
+#include "platform/FormSurface.h"
+#include "platform/ClassicTabControl.h"
+#include "platform/Edit.h"
+#include "ui/PaneweaverHelp.h"
+#include "ui/PaneweaverUnit.h"
+
+#include <QIcon>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fputs("usage: paneweaver-render OUT.png [TAB...]\n", stderr);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    pw::Application app(argv[0]);
+    pw::Application::setTitle(QStringLiteral("Paneweaver"));
+    loadResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/paneweaver.xpm")));
+    TForm1 form;
+    new TForm2(&form);
+    form.show();
+    for (int i = 2; i < argc; ++i) {
+        form.Edit1->setText(QString::fromLocal8Bit(argv[i]));
+        form.Button1Click();
+    }
+    if (argc > 2)
+        form.TabControl1->setTabIndex(0);
+    const QImage image = pw::FormSurface(form).pixels(QRect(-4, -23, form.width(), form.height()));
+    if (!image.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+        std::fprintf(stderr, "paneweaver-render: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace pw {
+
+// A device-independent bitmap file at 24 bits per pixel: file header, 40-byte information
+// header, no colour table, rows bottom first, each padded with zero bytes to a multiple of 4.
+QByteArray encodeBmp(const QImage& image, int width, int height);
+
+constexpr int bmpStride(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
+
+} // namespace pw

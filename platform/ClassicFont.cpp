@@ -1,0 +1,51 @@
+#include "ClassicFont.h"
+
+#include <QFile>
+#include <QFontDatabase>
+
+namespace pw {
+
+namespace {
+
+constexpr auto kFontFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+
+QString loadedFamily()
+{
+    static const QString family = [] {
+        if (!QFile::exists(QString::fromLatin1(kFontFile)))
+            return QString();
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kFontFile));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QString() : families.first();
+    }();
+    return family;
+}
+
+} // namespace
+
+QString classicFontFile()
+{
+    return loadedFamily().isEmpty() ? QString() : QString::fromLatin1(kFontFile);
+}
+
+QFont classicUiFont()
+{
+    QFont font;
+    const QString family = loadedFamily();
+    if (family.isEmpty()) {
+        font.setFamily(QStringLiteral("DejaVu Sans"));
+        font.setStyleHint(QFont::SansSerif);
+    } else {
+        font.setFamily(family);
+    }
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
+    return font;
+}
+
+QFont classicCaptionFont() { return classicUiFont(); }
+
+} // namespace pw

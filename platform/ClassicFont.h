@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+
+namespace pw {
+
+// The UI font: 11 pixels, no antialiasing, full hinting. The face is loaded from the file the
+// desktop's Windows font package installs; without it a sans-serif face stands in.
+QFont classicUiFont();
+
+// The title bar's face. It has no bold cut: the caption painter draws the text twice instead.
+QFont classicCaptionFont();
+
+// Where the face is looked for; empty means the fallback is in use.
+QString classicFontFile();
+
+} // namespace pw

@@ -1,0 +1,221 @@
+#include "ClassicForm.h"
+
+#include "ClassicFont.h"
+#include "ClassicPaint.h"
+#include "ClassicPalette.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace pw {
+
+namespace {
+
+Qt::Edges edgesOf(FrameGeometry::Part part)
+{
+    using P = FrameGeometry::Part;
+    switch (part) {
+    case P::Left: return Qt::LeftEdge;
+    case P::Right: return Qt::RightEdge;
+    case P::Top: return Qt::TopEdge;
+    case P::Bottom: return Qt::BottomEdge;
+    case P::TopLeft: return Qt::TopEdge | Qt::LeftEdge;
+    case P::TopRight: return Qt::TopEdge | Qt::RightEdge;
+    case P::BottomLeft: return Qt::BottomEdge | Qt::LeftEdge;
+    case P::BottomRight: return Qt::BottomEdge | Qt::RightEdge;
+    default: return {};
+    }
+}
+
+bool isCaptionButton(FrameGeometry::Part part)
+{
+    using P = FrameGeometry::Part;
+    return part == P::MinimiseButton || part == P::MaximiseButton || part == P::CloseButton;
+}
+
+} // namespace
+
+ClassicForm::ClassicForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_client(new QWidget(this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setMinimumSize(160, 100);
+    m_client->setAutoFillBackground(true);
+    m_client->setGeometry(frameGeometryAt().clientRect());
+}
+
+void ClassicForm::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    // The desktop reads "[*]" in a window title as a placeholder; doubled, it shows as typed.
+    QString desktopTitle = caption;
+    desktopTitle.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(desktopTitle);
+    update(frameGeometryAt().captionBar());
+}
+
+void ClassicForm::setPaintAsActive(bool on)
+{
+    if (m_paintAsActive == on)
+        return;
+    m_paintAsActive = on;
+    update(frameGeometryAt().captionBar());
+}
+
+bool ClassicForm::paintsActive() const { return m_paintAsActive || isActiveWindow(); }
+
+void ClassicForm::paintEvent(QPaintEvent*)
+{
+    const ClassicPalette& pal = classicPalette();
+    const FrameGeometry g = frameGeometryAt();
+    const paint::CaptionState caption{paintsActive()};
+    QPainter p(this);
+    paint::drawWindowFrame(p, g.outerRect(), pal);
+    p.fillRect(QRect(g.captionBar().left(), g.captionBar().bottom() + 1, g.captionBar().width(), 1),
+               pal.face);
+    paint::drawCaptionBar(p, g.captionBar(), pal, caption);
+    const QIcon icon = windowIcon().isNull() ? QApplication::windowIcon() : windowIcon();
+    if (!icon.isNull())
+        p.drawPixmap(g.iconRect(), icon.pixmap(g.iconRect().size(), 1.0));
+    paint::drawCaptionText(p, g.captionTextRect(), m_caption, classicCaptionFont(), pal, caption);
+
+    const bool maximised = isMaximized();
+    const auto pressed = [this](Part part) {
+        return paint::ButtonState{m_pressedButton == part && m_buttonShownPressed};
+    };
+    paint::drawCaptionButton(p, g.minimiseButton(), pal, paint::CaptionGlyph::Minimise,
+                             pressed(Part::MinimiseButton));
+    paint::drawCaptionButton(p, g.maximiseButton(), pal,
+                             maximised ? paint::CaptionGlyph::Restore : paint::CaptionGlyph::Maximise,
+                             pressed(Part::MaximiseButton));
+    paint::drawCaptionButton(p, g.closeButton(), pal, paint::CaptionGlyph::Close,
+                             pressed(Part::CloseButton));
+}
+
+void ClassicForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_client->setGeometry(frameGeometryAt().clientRect());
+    emit resized();
+}
+
+void ClassicForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
+        update();
+}
+
+void ClassicForm::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const Part part = frameGeometryAt().hitTest(event->position().toPoint());
+    const QPoint global = event->globalPosition().toPoint();
+    if (isCaptionButton(part)) {
+        m_pressedButton = part;
+        m_buttonShownPressed = true;
+        update(frameGeometryAt().captionBar());
+    } else if (part == Part::Icon) {
+        showSystemMenu();
+    } else if (part == Part::Caption) {
+        m_drag.beginMove(this, global);
+    } else if (const Qt::Edges edges = edgesOf(part); edges && !isMaximized()) {
+        m_drag.beginResize(this, edges, global);
+    }
+}
+
+void ClassicForm::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_drag.follow(event->globalPosition().toPoint()))
+        return;
+    if (m_pressedButton != Part::Outside) {
+        const bool over = frameGeometryAt().hitTest(pos) == m_pressedButton;
+        if (over != m_buttonShownPressed) {
+            m_buttonShownPressed = over;
+            update(frameGeometryAt().captionBar());
+        }
+        return;
+    }
+    updateCursor(frameGeometryAt().hitTest(pos));
+}
+
+void ClassicForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.end();
+    if (event->button() != Qt::LeftButton || m_pressedButton == Part::Outside)
+        return;
+    const Part pressed = m_pressedButton;
+    const bool over = frameGeometryAt().hitTest(event->position().toPoint()) == pressed;
+    m_pressedButton = Part::Outside;
+    m_buttonShownPressed = false;
+    update(frameGeometryAt().captionBar());
+    if (over)
+        activateButton(pressed);
+}
+
+void ClassicForm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const Part part = frameGeometryAt().hitTest(event->position().toPoint());
+    if (part == Part::Caption)
+        toggleMaximised();
+    else if (part == Part::Icon)
+        close();
+    else
+        mousePressEvent(event);
+}
+
+void ClassicForm::toggleMaximised()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void ClassicForm::activateButton(Part part)
+{
+    if (part == Part::MinimiseButton)
+        showMinimized();
+    else if (part == Part::MaximiseButton)
+        toggleMaximised();
+    else if (part == Part::CloseButton)
+        close();
+}
+
+void ClassicForm::showSystemMenu()
+{
+    QMenu menu(this);
+    const bool maximised = isMaximized();
+    menu.addAction(tr("&Restore"), this, &QWidget::showNormal)->setEnabled(maximised);
+    menu.addAction(tr("Mi&nimise"), this, &QWidget::showMinimized);
+    menu.addAction(tr("Ma&ximise"), this, &QWidget::showMaximized)->setEnabled(!maximised);
+    menu.addSeparator();
+    menu.addAction(tr("&Close"), this, &QWidget::close);
+    const FrameGeometry g = frameGeometryAt();
+    menu.exec(mapToGlobal(QPoint(g.captionBar().left(), g.captionBar().bottom() + 1)));
+}
+
+void ClassicForm::updateCursor(Part part)
+{
+    switch (part) {
+    case Part::Left:
+    case Part::Right: setCursor(Qt::SizeHorCursor); break;
+    case Part::Top:
+    case Part::Bottom: setCursor(Qt::SizeVerCursor); break;
+    case Part::TopLeft:
+    case Part::BottomRight: setCursor(Qt::SizeFDiagCursor); break;
+    case Part::TopRight:
+    case Part::BottomLeft: setCursor(Qt::SizeBDiagCursor); break;
+    default: unsetCursor(); break;
+    }
+}
+
+} // namespace pw

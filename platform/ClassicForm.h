@@ -1,0 +1,56 @@
+#pragma once
+
+#include "FrameGeometry.h"
+#include "WindowDrag.h"
+
+#include <QWidget>
+
+namespace pw {
+
+// A top-level window that draws its own classic frame and title bar. width() and height() are
+// the outer size; the controls live in clientArea(), which starts 4 pixels right of and 23 pixels
+// below the outer top-left corner.
+class ClassicForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClassicForm(QWidget* parent = nullptr);
+
+    QWidget* clientArea() const { return m_client; }
+    FrameGeometry frameGeometryAt() const { return FrameGeometry(size()); }
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+
+    // While set, the title bar is painted in the active colours whatever the focus; screen
+    // copies of the window are taken as the user sees it when it is the active window.
+    void setPaintAsActive(bool on);
+    bool paintsActive() const;
+
+signals:
+    void resized();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    using Part = FrameGeometry::Part;
+    void toggleMaximised();
+    void showSystemMenu();
+    void activateButton(Part part);
+    void updateCursor(Part part);
+
+    QWidget* m_client = nullptr;
+    QString m_caption;
+    bool m_paintAsActive = false;
+    Part m_pressedButton = Part::Outside;
+    bool m_buttonShownPressed = false;
+    WindowDrag m_drag;
+};
+
+} // namespace pw

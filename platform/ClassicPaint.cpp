@@ -1,0 +1,259 @@
+#include "ClassicPaint.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace pw::paint {
+
+namespace {
+
+void hline(QPainter& p, int x1, int x2, int y, const QColor& c)
+{
+    if (x2 >= x1)
+        p.fillRect(QRect(x1, y, x2 - x1 + 1, 1), c);
+}
+
+void vline(QPainter& p, int x, int y1, int y2, const QColor& c)
+{
+    if (y2 >= y1)
+        p.fillRect(QRect(x, y1, 1, y2 - y1 + 1), c);
+}
+
+void pixel(QPainter& p, int x, int y, const QColor& c) { p.fillRect(QRect(x, y, 1, 1), c); }
+
+struct Shades {
+    QColor outerTopLeft;
+    QColor outerBottomRight;
+    QColor innerTopLeft;
+    QColor innerBottomRight;
+};
+
+//   T T T T T T T B      T = outerTopLeft       B = outerBottomRight
+//   T t t t t t b B      t = innerTopLeft       b = innerBottomRight
+//   T t . . . . b B
+//   T b b b b b b B
+//   B B B B B B B B
+void drawShades(QPainter& p, const QRect& r, const Shades& s)
+{
+    const int l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
+    hline(p, l, rt - 1, t, s.outerTopLeft);
+    vline(p, l, t, b - 1, s.outerTopLeft);
+    vline(p, rt, t, b, s.outerBottomRight);
+    hline(p, l, rt, b, s.outerBottomRight);
+    hline(p, l + 1, rt - 2, t + 1, s.innerTopLeft);
+    vline(p, l + 1, t + 1, b - 2, s.innerTopLeft);
+    vline(p, rt - 1, t + 1, b - 1, s.innerBottomRight);
+    hline(p, l + 1, rt - 1, b - 1, s.innerBottomRight);
+}
+
+QColor mix(const QColor& a, const QColor& b, int num, int den)
+{
+    if (den <= 0)
+        return a;
+    auto ch = [&](int x, int y) { return x + (y - x) * num / den; };
+    return QColor(ch(a.red(), b.red()), ch(a.green(), b.green()), ch(a.blue(), b.blue()));
+}
+
+void drawEmboldenedText(QPainter& p, const QRect& r, int flags, const QString& text)
+{
+    p.drawText(r, flags, text);
+    p.drawText(r.translated(1, 0), flags, text);
+}
+
+} // namespace
+
+// The window's 4-pixel frame; the inside is left alone.
+//
+//   F F F F F F F F F F D      F = face
+//   F H H H H H H H H S D      H = highlight
+//   F H F F F F F F F S D      S = shadow
+//   F H F F F F F F F S D      D = dark shadow
+//   F H F F . . . F F S D
+//   F H F F F F F F F S D
+//   F H F F F F F F F S D
+//   F S S S S S S S S S D
+//   D D D D D D D D D D D
+void drawWindowFrame(QPainter& p, const QRect& outer, const ClassicPalette& pal)
+{
+    const QRect inner = outer.adjusted(2, 2, -2, -2);
+    hline(p, inner.left(), inner.right(), inner.top(), pal.face);
+    hline(p, inner.left(), inner.right(), inner.bottom(), pal.face);
+    vline(p, inner.left(), inner.top(), inner.bottom(), pal.face);
+    vline(p, inner.right(), inner.top(), inner.bottom(), pal.face);
+    const QRect second = inner.adjusted(1, 1, -1, -1);
+    hline(p, second.left(), second.right(), second.top(), pal.face);
+    hline(p, second.left(), second.right(), second.bottom(), pal.face);
+    vline(p, second.left(), second.top(), second.bottom(), pal.face);
+    vline(p, second.right(), second.top(), second.bottom(), pal.face);
+    drawShades(p, outer, {pal.face, pal.darkShadow, pal.highlight, pal.shadow});
+}
+
+// Raised:                   Pressed:
+//   H H H H H H D             D D D D D D H      H = highlight   L = light
+//   H L L L L S D             D S S S S L H      S = shadow      D = dark shadow
+//   H L . . . S D             D S . . . L H      . = face
+//   H S S S S S D             D L L L L L H
+//   D D D D D D D             H H H H H H H
+void drawButton(QPainter& p, const QRect& r, const ClassicPalette& pal, ButtonState state)
+{
+    p.fillRect(r, pal.face);
+    if (state.pressed)
+        drawShades(p, r, {pal.darkShadow, pal.highlight, pal.shadow, pal.light});
+    else
+        drawShades(p, r, {pal.highlight, pal.darkShadow, pal.light, pal.shadow});
+}
+
+void drawCaptionBar(QPainter& p, const QRect& r, const ClassicPalette& pal, CaptionState state)
+{
+    const QColor& from = state.active ? pal.activeCaptionLeft : pal.inactiveCaptionLeft;
+    const QColor& to = state.active ? pal.activeCaptionRight : pal.inactiveCaptionRight;
+    const int span = r.width() - 1;
+    for (int i = 0; i < r.width(); ++i)
+        vline(p, r.left() + i, r.top(), r.bottom(), mix(from, to, i, span));
+}
+
+void drawCaptionText(QPainter& p, const QRect& r, const QString& text, const QFont& font,
+                     const ClassicPalette& pal, CaptionState state)
+{
+    if (r.width() <= 0)
+        return;
+    p.save();
+    p.setClipRect(r);
+    p.setFont(font);
+    p.setPen(state.active ? pal.activeCaptionText : pal.inactiveCaptionText);
+    const QFontMetrics fm(font);
+    // One pixel is kept for the second, emboldening copy of the text.
+    const QString shown = fm.elidedText(text, Qt::ElideRight, r.width() - 1);
+    drawEmboldenedText(p, r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    p.restore();
+}
+
+void drawCaptionButton(QPainter& p, const QRect& r, const ClassicPalette& pal, CaptionGlyph glyph,
+                       ButtonState state)
+{
+    drawButton(p, r, pal, state);
+    const QColor& ink = pal.darkShadow;
+    // Glyphs sit on a 16 x 14 button; pressing moves them one pixel down and right.
+    const int x = r.left() + (state.pressed ? 1 : 0);
+    const int y = r.top() + (state.pressed ? 1 : 0);
+    switch (glyph) {
+    case CaptionGlyph::Minimise:
+        p.fillRect(QRect(x + 4, y + 9, 6, 2), ink);
+        break;
+    case CaptionGlyph::Maximise:
+        p.fillRect(QRect(x + 3, y + 2, 9, 2), ink);
+        vline(p, x + 3, y + 2, y + 10, ink);
+        vline(p, x + 11, y + 2, y + 10, ink);
+        hline(p, x + 3, x + 11, y + 10, ink);
+        break;
+    case CaptionGlyph::Restore:
+        p.fillRect(QRect(x + 5, y + 2, 6, 2), ink);
+        vline(p, x + 10, y + 2, y + 7, ink);
+        hline(p, x + 9, x + 10, y + 7, ink);
+        vline(p, x + 5, y + 2, y + 4, ink);
+        p.fillRect(QRect(x + 3, y + 5, 6, 2), ink);
+        vline(p, x + 3, y + 5, y + 10, ink);
+        vline(p, x + 8, y + 5, y + 10, ink);
+        hline(p, x + 3, x + 8, y + 10, ink);
+        break;
+    case CaptionGlyph::Close:
+        for (int i = 0; i < 7; ++i) {
+            p.fillRect(QRect(x + 4 + i, y + 3 + i, 2, 1), ink);
+            p.fillRect(QRect(x + 10 - i, y + 3 + i, 2, 1), ink);
+        }
+        break;
+    }
+}
+
+// A tab; r covers its columns and its rows down to the scanned row (the bottom of r).
+//
+//   . . H H H H H H . .      H = highlight
+//   . H . . . . . . D .      S = shadow
+//   H . . . . . . . S D      D = dark shadow
+//   H . . . . . . . S D      . = face
+//   H . . . . . . . S D
+// A selected tab also opens into the display area: the two rows below r are face between its
+// highlight column and its shadow column.
+void drawTab(QPainter& p, const QRect& r, const ClassicPalette& pal, TabState state)
+{
+    const int l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
+    p.fillRect(r, pal.face);
+    hline(p, l + 2, rt - 2, t, pal.highlight);
+    pixel(p, l + 1, t + 1, pal.highlight);
+    vline(p, l, t + 2, b, pal.highlight);
+    pixel(p, rt - 1, t + 1, pal.darkShadow);
+    vline(p, rt, t + 2, b, pal.darkShadow);
+    vline(p, rt - 1, t + 2, b, pal.shadow);
+    if (state.selected)
+        p.fillRect(QRect(l + 1, b + 1, r.width() - 3, 2), pal.face);
+}
+
+void drawTabCaption(QPainter& p, const QRect& r, const QString& text, const QFont& font,
+                    const ClassicPalette& pal)
+{
+    p.save();
+    p.setClipRect(r);
+    p.setFont(font);
+    p.setPen(pal.windowText);
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
+    p.restore();
+}
+
+// Dotted: every other pixel of the rectangle's outline in window text colour.
+void drawFocusRect(QPainter& p, const QRect& r, const ClassicPalette& pal)
+{
+    for (int x = r.left(); x <= r.right(); x += 2) {
+        pixel(p, x, r.top(), pal.windowText);
+        pixel(p, x, r.bottom(), pal.windowText);
+    }
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+        pixel(p, r.left(), y, pal.windowText);
+        pixel(p, r.right(), y, pal.windowText);
+    }
+}
+
+//   H H H H H H D      H = highlight     S = shadow
+//   H L L L L S D      L = light         D = dark shadow
+//   H L . . . S D
+//   H S S S S S D
+//   D D D D D D D
+void drawSoftRaisedEdge(QPainter& p, const QRect& r, const ClassicPalette& pal)
+{
+    p.fillRect(r, pal.face);
+    drawShades(p, r, {pal.highlight, pal.darkShadow, pal.light, pal.shadow});
+}
+
+//   S S S S S H      S = shadow
+//   S . . . . H      H = highlight
+//   S . . . . H
+//   H H H H H H
+void drawLoweredBox(QPainter& p, const QRect& r, const ClassicPalette& pal)
+{
+    hline(p, r.left(), r.right() - 1, r.top(), pal.shadow);
+    vline(p, r.left(), r.top(), r.bottom() - 1, pal.shadow);
+    vline(p, r.right(), r.top(), r.bottom(), pal.highlight);
+    hline(p, r.left(), r.right(), r.bottom(), pal.highlight);
+}
+
+// Three diagonal ridges in the bottom-right corner of r, each a highlight line over two
+// shadow lines:
+//   . . . . . . . . . . . H
+//   . . . . . . . . . . H S
+//   . . . . . . . . . H S S
+//   . . . . . . . . . S S .
+void drawSizeGrip(QPainter& p, const QRect& r, const ClassicPalette& pal)
+{
+    const int right = r.right(), bottom = r.bottom();
+    for (int ridge = 0; ridge < 3; ++ridge) {
+        const int start = 11 - ridge * 4;
+        for (int line = 0; line < 3; ++line) {
+            const QColor& c = line == 0 ? pal.highlight : pal.shadow;
+            const int len = start - line;
+            for (int i = 0; i < len; ++i)
+                pixel(p, right - len + 1 + i, bottom - i, c);
+        }
+    }
+}
+
+} // namespace pw::paint

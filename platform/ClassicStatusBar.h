@@ -1,0 +1,28 @@
+#pragma once
+
+#include "WindowDrag.h"
+
+#include <QWidget>
+
+namespace pw {
+
+// A status bar without panels: a face-coloured strip with the size grip at its right end.
+class ClassicStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 19;
+    explicit ClassicStatusBar(QWidget* parent = nullptr);
+
+    QRect gripRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    WindowDrag m_drag;
+};
+
+} // namespace pw

@@ -1,0 +1,162 @@
+#include "ClassicTabControl.h"
+
+#include "ClassicPaint.h"
+#include "ClassicPalette.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace pw {
+
+ClassicTabControl::ClassicTabControl(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClassicTabControl::addTab(const QString& caption)
+{
+    m_tabs.append(caption);
+    update();
+}
+
+void ClassicTabControl::deleteTab(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    m_tabs.removeAt(index);
+    if (m_tabIndex == index)
+        m_tabIndex = -1;
+    else if (m_tabIndex > index)
+        --m_tabIndex;
+    update();
+}
+
+void ClassicTabControl::clearTabs()
+{
+    m_tabs.clear();
+    m_tabIndex = -1;
+    update();
+}
+
+void ClassicTabControl::setTabIndex(int index)
+{
+    const int next = index >= 0 && index < count() ? index : -1;
+    if (next == m_tabIndex)
+        return;
+    m_tabIndex = next;
+    update(QRect(0, 0, width(), kRowBottom + 3));
+}
+
+int ClassicTabControl::tabWidth(int index) const
+{
+    return QFontMetrics(font()).horizontalAdvance(m_tabs.at(index)) + 2 * kCaptionPadding;
+}
+
+int ClassicTabControl::tabLeft(int index) const
+{
+    int x = kFirstTabX;
+    for (int i = 0; i < index; ++i)
+        x += tabWidth(i);
+    return x;
+}
+
+QRect ClassicTabControl::tabRect(int index) const
+{
+    return QRect(tabLeft(index), 2, tabWidth(index), kRowBottom - 1);
+}
+
+QRect ClassicTabControl::selectedTabRect(int index) const
+{
+    return tabRect(index).adjusted(-2, -2, 2, 0);
+}
+
+QRect ClassicTabControl::captionRect(int index) const
+{
+    const QRect tab = tabRect(index);
+    const QRect rows(tab.left(), 4, tab.width(), 14);
+    return index == m_tabIndex ? rows.translated(0, -1) : rows;
+}
+
+QRect ClassicTabControl::focusRect() const
+{
+    if (m_tabIndex < 0)
+        return {};
+    const QRect tab = tabRect(m_tabIndex);
+    return QRect(tab.left() + 2, 4, tab.width() - 4, 14);
+}
+
+QRect ClassicTabControl::displayRect() const
+{
+    return QRect(0, kRowBottom + 1, width(), std::max(0, height() - kRowBottom - 1));
+}
+
+int ClassicTabControl::tabAt(QPoint pos) const
+{
+    if (m_tabIndex >= 0 && selectedTabRect(m_tabIndex).contains(pos))
+        return m_tabIndex;
+    for (int i = 0, x = kFirstTabX; i < count() && x < width(); ++i) {
+        const int w = tabWidth(i);
+        if (QRect(x, 2, w, kRowBottom - 1).contains(pos))
+            return i;
+        x += w;
+    }
+    return -1;
+}
+
+void ClassicTabControl::paintEvent(QPaintEvent*)
+{
+    const ClassicPalette& pal = classicPalette();
+    QPainter p(this);
+    p.fillRect(QRect(0, 0, width(), kRowBottom + 1), pal.face);
+    paint::drawSoftRaisedEdge(p, displayRect(), pal);
+
+    for (int i = 0, x = kFirstTabX; i < count() && x < width(); ++i) {
+        const QRect tab(x, 2, tabWidth(i), kRowBottom - 1);
+        x += tab.width();
+        if (i == m_tabIndex)
+            continue;
+        paint::drawTab(p, tab, pal, {.selected = false});
+        paint::drawTabCaption(p, captionRect(i), m_tabs.at(i), font(), pal);
+    }
+    if (m_tabIndex >= 0) {
+        paint::drawTab(p, selectedTabRect(m_tabIndex), pal, {.selected = true});
+        paint::drawTabCaption(p, captionRect(m_tabIndex), m_tabs.at(m_tabIndex), font(), pal);
+        if (hasFocus())
+            paint::drawFocusRect(p, focusRect(), pal);
+    }
+}
+
+void ClassicTabControl::mousePressEvent(QMouseEvent* event)
+{
+    const int hit = tabAt(event->position().toPoint());
+    if (hit >= 0) {
+        setFocus(Qt::MouseFocusReason);
+        setTabIndex(hit);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ClassicTabControl::keyPressEvent(QKeyEvent* event)
+{
+    if (count() == 0 || (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right))
+        return QWidget::keyPressEvent(event);
+    const int step = event->key() == Qt::Key_Left ? -1 : 1;
+    const int from = m_tabIndex < 0 ? (step > 0 ? -1 : count()) : m_tabIndex;
+    setTabIndex(std::clamp(from + step, 0, count() - 1));
+}
+
+void ClassicTabControl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update(QRect(0, 0, width(), kRowBottom + 1));
+}
+
+void ClassicTabControl::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update(QRect(0, 0, width(), kRowBottom + 1));
+}
+
+} // namespace pw

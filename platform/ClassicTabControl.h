@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+namespace pw {
+
+// One row of tabs over a single shared display area. Tabs holds the captions in order, shown
+// literally; TabIndex is the selected tab, -1 for none. Tabs that do not fit are cut off at the
+// right edge; the row never scrolls.
+class ClassicTabControl : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowBottom = 19;
+    static constexpr int kFirstTabX = 2;
+    static constexpr int kCaptionPadding = 6;
+
+    explicit ClassicTabControl(QWidget* parent = nullptr);
+
+    const QStringList& tabs() const { return m_tabs; }
+    int count() const { return int(m_tabs.size()); }
+    void addTab(const QString& caption);
+    void deleteTab(int index);
+    void clearTabs();
+
+    int tabIndex() const { return m_tabIndex; }
+    // Only the selected tab changes; nothing else in the window reacts.
+    void setTabIndex(int index);
+
+    // Geometry in control coordinates.
+    int tabWidth(int index) const;
+    QRect tabRect(int index) const;         // as drawn when not selected
+    QRect selectedTabRect(int index) const; // as drawn when selected
+    QRect captionRect(int index) const;     // where its caption is drawn in its present state
+    QRect focusRect() const;                // inside the selected tab; empty with none
+    QRect displayRect() const;
+    int tabAt(QPoint pos) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int tabLeft(int index) const;
+
+    QStringList m_tabs;
+    int m_tabIndex = -1;
+};
+
+} // namespace pw

@@ -1,0 +1,107 @@
+#include "DirectoryListBox.h"
+
+#include "ErrorReport.h"
+#include "Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include <cerrno>
+#include <dirent.h>
+
+namespace pw {
+
+namespace {
+
+// Each level of the tree is indented by this many blanks.
+constexpr int kIndent = 2;
+constexpr int kPathRole = Qt::UserRole + 1;
+
+QString normalised(const QString& path)
+{
+    QString p = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    return p.isEmpty() ? QStringLiteral("/") : p;
+}
+
+// Lists the visible subdirectories, or throws the system's reason for refusing to open it.
+QStringList readSubdirectories(const QString& path)
+{
+    errno = 0;
+    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        throw InOutError(errno);
+    ::closedir(dir);
+    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+} // namespace
+
+DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { dispatch([&] { enterRow(row(item)); }); });
+}
+
+void DirectoryListBox::setDirectory(const QString& path)
+{
+    const QString target = normalised(path);
+    const QStringList subdirectories = readSubdirectories(target);
+    m_directory = target;
+    fill(subdirectories);
+    emit directoryChanged(m_directory);
+}
+
+QString DirectoryListBox::directoryOfRow(int row) const
+{
+    const QListWidgetItem* it = item(row);
+    return it ? it->data(kPathRole).toString() : QString();
+}
+
+void DirectoryListBox::enterRow(int row)
+{
+    const QString target = directoryOfRow(row);
+    if (!target.isEmpty() && target != m_directory)
+        setDirectory(target);
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event)
+{
+    // itemActivated covers Enter on most styles; the explicit case keeps it on all of them.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        dispatch([&] { enterRow(currentRow()); });
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void DirectoryListBox::fill(const QStringList& subdirectories)
+{
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QStringList parts = m_directory.split(u'/', Qt::SkipEmptyParts);
+
+    auto add = [this](const QString& label, const QString& path, const QIcon& icon, int depth) {
+        auto* it = new QListWidgetItem(icon, QString(depth * kIndent, u' ') + label, this);
+        it->setData(kPathRole, path);
+        it->setSizeHint(QSize(0, 16));
+        return it;
+    };
+    QString path = QStringLiteral("/");
+    QListWidgetItem* current = add(QStringLiteral("/"), path, open, 0);
+    for (int i = 0; i < parts.size(); ++i) {
+        path = i == 0 ? u'/' + parts[i] : path + u'/' + parts[i];
+        current = add(parts[i], path, open, i + 1);
+    }
+    const QString base = m_directory == QStringLiteral("/") ? QString() : m_directory;
+    for (const QString& name : subdirectories)
+        add(name, base + u'/' + name, closed, int(parts.size()) + 1);
+    setCurrentItem(current);
+    scrollToItem(current);
+}
+
+} // namespace pw

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace pw {
+
+// The directory tree: the path from "/" down to the current directory, then the current
+// directory's subdirectories (hidden ones left out). Double-click or Enter on an entry enters it.
+// The current directory is an absolute path, with a trailing "/" only at the root.
+class DirectoryListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirectoryListBox(QWidget* parent = nullptr);
+
+    QString directory() const { return m_directory; }
+    // Enters the directory, or throws InOutError with the system's error number and stays where
+    // it was.
+    void setDirectory(const QString& path);
+    // The directory an entry of the list stands for.
+    QString directoryOfRow(int row) const;
+
+signals:
+    void directoryChanged(const QString& directory);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void enterRow(int row);
+    void fill(const QStringList& subdirectories);
+
+    QString m_directory;
+};
+
+} // namespace pw

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace pw {
+
+class DirectoryListBox;
+
+// The drive selector: the mount points a user can choose. Choosing one moves the linked
+// directory tree to it; the selector follows the tree to the mount point that holds its
+// current directory.
+class DriveComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveComboBox(QWidget* parent = nullptr);
+
+    void setMountPoints(const QStringList& mountPoints);
+    void setDirList(DirectoryListBox* tree);
+    QString drive() const { return currentText(); }
+
+private:
+    void showDriveOf(const QString& directory);
+
+    DirectoryListBox* m_tree = nullptr;
+};
+
+} // namespace pw

@@ -1,0 +1,16 @@
+#include "ErrorReport.h"
+
+#include "Exceptions.h"
+#include "MessageBox.h"
+
+namespace pw {
+
+void reportFailure(const std::exception& failure)
+{
+    if (const auto* e = dynamic_cast<const Exception*>(&failure))
+        MessageBox::showFailure(e->message());
+    else
+        MessageBox::showFailure(QString::fromLocal8Bit(failure.what()));
+}
+
+} // namespace pw

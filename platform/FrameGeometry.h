@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace pw {
+
+// Where the parts of a classic window lie, for a window of the given outer size.
+class FrameGeometry {
+public:
+    static constexpr int kBorder = 4;
+    static constexpr int kCaptionHeight = 18;
+    static constexpr int kClientTop = 23;
+
+    enum class Part {
+        Client,
+        Caption,
+        Icon,
+        MinimiseButton,
+        MaximiseButton,
+        CloseButton,
+        Left,
+        Right,
+        Top,
+        Bottom,
+        TopLeft,
+        TopRight,
+        BottomLeft,
+        BottomRight,
+        Outside,
+    };
+
+    explicit FrameGeometry(QSize outer) : m_size(outer) {}
+
+    QRect outerRect() const { return QRect(QPoint(0, 0), m_size); }
+    QRect clientRect() const;
+    QRect captionBar() const;
+    QRect iconRect() const;
+    QRect captionTextRect() const;
+    QRect closeButton() const;
+    QRect maximiseButton() const;
+    QRect minimiseButton() const;
+
+    Part hitTest(QPoint p) const;
+
+private:
+    QSize m_size;
+};
+
+} // namespace pw

@@ -1,0 +1,57 @@
+#include "MessageBox.h"
+
+#include "Application.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace pw {
+
+namespace {
+std::optional<QMessageBox::StandardButton> g_nextAnswer;
+std::optional<MessageBox::Shown> g_lastShown;
+} // namespace
+
+std::unique_ptr<QMessageBox> MessageBox::create(const QString& caption, const QString& text,
+                                                QMessageBox::Icon icon)
+{
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
+    return box;
+}
+
+QMessageBox::StandardButton MessageBox::show(const QString& caption, const QString& text,
+                                             QMessageBox::Icon icon)
+{
+    g_lastShown = Shown{caption, text, icon};
+    if (g_nextAnswer) {
+        const auto answer = *g_nextAnswer;
+        g_nextAnswer.reset();
+        return answer;
+    }
+    auto box = create(caption, text, icon);
+    box->adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        box->move(screen->availableGeometry().center() - box->rect().center());
+    return QMessageBox::StandardButton(box->exec());
+}
+
+void MessageBox::showError(const QString& text)
+{
+    show(QStringLiteral("Error"), text, QMessageBox::Critical);
+}
+
+void MessageBox::showFailure(const QString& message)
+{
+    show(Application::title(), message + u'.', QMessageBox::Critical);
+}
+
+void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) { g_nextAnswer = answer; }
+
+std::optional<MessageBox::Shown> MessageBox::lastShown() { return g_lastShown; }
+
+void MessageBox::clearLastShown() { g_lastShown.reset(); }
+
+} // namespace pw

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace pw {
+
+// The modal message boxes of the program. Tests set the next answer, and a box is then only
+// recorded, never shown, so that no test blocks.
+class MessageBox {
+public:
+    struct Shown {
+        QString caption;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+
+    // The dialog of the kind "error" with the one button "OK": captioned "Error".
+    static void showError(const QString& text);
+    // The default report of a failure that no handler caught: captioned with the application title.
+    static void showFailure(const QString& message);
+
+    static std::unique_ptr<QMessageBox> create(const QString& caption, const QString& text,
+                                               QMessageBox::Icon icon);
+
+    static void setNextAnswer(QMessageBox::StandardButton answer);
+    static std::optional<Shown> lastShown();
+    static void clearLastShown();
+
+private:
+    static QMessageBox::StandardButton show(const QString& caption, const QString& text,
+                                            QMessageBox::Icon icon);
+};
+
+} // namespace pw
