@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 
 #include <cerrno>
@@ -42,8 +43,6 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { dispatch([&] { enterRow(row(item)); }); });
 }
 
 void DirectoryListBox::setDirectory(const QString& path)
@@ -68,9 +67,18 @@ void DirectoryListBox::enterRow(int row)
         setDirectory(target);
 }
 
+void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int row = indexAt(event->position().toPoint()).row();
+    if (event->button() == Qt::LeftButton && row >= 0) {
+        dispatch([&] { enterRow(row); });
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
 void DirectoryListBox::keyPressEvent(QKeyEvent* event)
 {
-    // itemActivated covers Enter on most styles; the explicit case keeps it on all of them.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
         dispatch([&] { enterRow(currentRow()); });
         return;

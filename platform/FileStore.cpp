@@ -6,6 +6,12 @@
 
 namespace pw {
 
+namespace {
+FileWriteListener g_listener;
+} // namespace
+
+void setFileWriteListener(FileWriteListener listener) { g_listener = std::move(listener); }
+
 void writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -19,6 +25,8 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
             throw FileWriteError();
         throw FileCreateError(path);
     }
+    if (g_listener)
+        g_listener(path);
 }
 
 } // namespace pw

@@ -1,0 +1,165 @@
+#include "Support.h"
+#include "platform/ClassicPalette.h"
+#include "platform/ClassicTabControl.h"
+#include "ui/PaneweaverUnit.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using test::Role;
+
+struct PixelCase {
+    std::string what;
+    QPoint at; // window coordinates
+    Role role;
+};
+
+void expectPixels(const QImage& image, const std::vector<PixelCase>& cases)
+{
+    for (const PixelCase& c : cases) {
+        EXPECT_EQ(QColor(image.pixel(c.at)), test::colorOf(c.role))
+            << c.what << " at (" << c.at.x() << ", " << c.at.y() << ") should be " << test::nameOf(c.role);
+    }
+}
+
+// Window coordinates of a point of the tab control.
+QPoint inWindow(int x, int y) { return QPoint(x + 4, y + 23); }
+
+class ClassicLook : public ::testing::Test {
+protected:
+    test::MainWindowFixture fx;
+    void SetUp() override { fx.typeTabs({QStringLiteral("Home"), QStringLiteral("About us"), QStringLiteral("Contact")}); }
+    pw::ClassicTabControl& tabs() const { return *fx.form().TabControl1; }
+};
+
+TEST_F(ClassicLook, FrameTitleBarAndDisplayArea)
+{
+    const QImage img = fx.windowImage();
+    const int W = img.width(), H = img.height();
+    ASSERT_EQ(QSize(W, H), QSize(485, 308));
+    const int cw = W - 8, ch = 262; // tab control
+    const pw::ClassicPalette& pal = pw::classicPalette();
+    expectPixels(img, {
+        {"frame, outer top-left line", {0, 0}, Role::Face},
+        {"frame, outer left line", {0, 150}, Role::Face},
+        {"frame, outer top line", {W - 2, 0}, Role::Face},
+        {"frame, highlight line top", {150, 1}, Role::Highlight},
+        {"frame, highlight line left", {1, 150}, Role::Highlight},
+        {"frame, highlight line ends before the shadow", {1, H - 3}, Role::Highlight},
+        {"frame, third and fourth lines", {2, 150}, Role::Face},
+        {"frame, fourth line", {3, 150}, Role::Face},
+        {"frame, top third line", {150, 2}, Role::Face},
+        {"frame, top fourth line", {150, 3}, Role::Face},
+        {"frame, right dark shadow", {W - 1, 0}, Role::DarkShadow},
+        {"frame, bottom dark shadow", {0, H - 1}, Role::DarkShadow},
+        {"frame, bottom-right corner", {W - 1, H - 1}, Role::DarkShadow},
+        {"frame, right shadow", {W - 2, 150}, Role::Shadow},
+        {"frame, bottom shadow", {150, H - 2}, Role::Shadow},
+        {"frame, right face lines", {W - 3, 150}, Role::Face},
+        {"frame, right face lines", {W - 4, 150}, Role::Face},
+        {"frame, bottom face lines", {150, H - 3}, Role::Face},
+        {"frame, bottom face lines", {150, H - 4}, Role::Face},
+        {"title bar, left end", {4, 4}, Role::CaptionLeft},
+        {"title bar, bottom row", {4, 21}, Role::CaptionLeft},
+        {"row under the title bar", {200, 22}, Role::Face},
+        {"close button, outer top-left", {W - 22, 6}, Role::Highlight},
+        {"close button, outer bottom-right", {W - 7, 19}, Role::DarkShadow},
+        {"close button, inner bottom-right", {W - 8, 18}, Role::Shadow},
+        {"maximise button, outer top-left", {W - 40, 6}, Role::Highlight},
+        {"minimise button, outer bottom-right", {W - 41, 19}, Role::DarkShadow},
+        {"display area, top row", {inWindow(100, 20)}, Role::Highlight},
+        {"display area, left column", {inWindow(0, 100)}, Role::Highlight},
+        {"display area, second column", {inWindow(1, 100)}, Role::Light},
+        {"display area, right column", {inWindow(cw - 1, 100)}, Role::DarkShadow},
+        {"display area, column before it", {inWindow(cw - 2, 100)}, Role::Shadow},
+        {"display area, last row", {inWindow(100, ch - 1)}, Role::DarkShadow},
+        {"display area, row above it", {inWindow(100, ch - 2)}, Role::Shadow},
+        {"status bar", {100, H - 4 - 10}, Role::Face},
+        {"left of the first tab", {inWindow(0, 19)}, Role::Face},
+    });
+    EXPECT_EQ(QColor(img.pixel(W - 5, 4)), pal.activeCaptionRight) << "title bar, right end";
+}
+
+TEST_F(ClassicLook, TabRowWithAndWithoutSelection)
+{
+    for (int selected : {-1, 1}) {
+        SCOPED_TRACE(testing::Message() << "selected tab " << selected);
+        tabs().setTabIndex(selected);
+        const QImage img = fx.windowImage();
+        std::vector<PixelCase> cases;
+        std::set<int> sides; // columns of the control that row 19 may show in a shade
+        for (int i = 0; i < tabs().count(); ++i) {
+            const bool sel = i == selected;
+            const QRect r = sel ? tabs().selectedTabRect(i) : tabs().tabRect(i);
+            const int l = r.left(), rt = r.right(), t = r.top();
+            const std::string name = (sel ? "selected tab " : "tab ") + std::to_string(i);
+            // The selected tab stands over its neighbours' facing sides.
+            const bool leftCovered = selected >= 0 && i - 1 == selected;
+            const bool rightCovered = selected >= 0 && i + 1 == selected;
+            cases.push_back({name + ", top line", inWindow(l + 2 + (leftCovered ? 1 : 0), t), Role::Highlight});
+            if (!leftCovered) {
+                sides.insert(l);
+                cases.push_back({name + ", left side", inWindow(l, 19), Role::Highlight});
+                cases.push_back({name + ", left side top", inWindow(l, t + 2), Role::Highlight});
+                cases.push_back({name + ", top-left corner", inWindow(l + 1, t + 1), Role::Highlight});
+                cases.push_back({name + ", inside, scanned row", inWindow(l + 1, 19), Role::Face});
+            }
+            if (!rightCovered) {
+                sides.insert({rt - 1, rt});
+                cases.push_back({name + ", right side", inWindow(rt, 19), Role::DarkShadow});
+                cases.push_back({name + ", right shadow", inWindow(rt - 1, 19), Role::Shadow});
+                cases.push_back({name + ", top-right corner", inWindow(rt - 1, t + 1), Role::DarkShadow});
+            }
+            if (sel) {
+                cases.push_back({name + ", opens below", inWindow(l + 1, 20), Role::Face});
+                cases.push_back({name + ", opens below", inWindow(rt - 2, 21), Role::Face});
+                cases.push_back({name + ", display edge left of it", inWindow(l, 20), Role::Highlight});
+            } else {
+                cases.push_back({name + ", above it", inWindow(l + 3, 1), Role::Face});
+                cases.push_back({name + ", display edge below it", inWindow(l + 3, 20), Role::Highlight});
+            }
+        }
+        if (selected < 0)
+            cases.push_back({"no tab is raised", inWindow(tabs().tabRect(1).left() + 3, 0), Role::Face});
+        expectPixels(img, cases);
+
+        // Row 19 shows nothing but the tabs' sides in a shade: no caption text, no focus marking.
+        const std::set<QRgb> shades{pw::classicPalette().highlight.rgb(), pw::classicPalette().shadow.rgb(),
+                                    pw::classicPalette().darkShadow.rgb()};
+        for (int x = 0; x < tabs().width(); ++x) {
+            const QRgb c = img.pixel(inWindow(x, 19));
+            EXPECT_EQ(shades.count(c) == 1, sides.count(x) == 1) << "row 19, column " << x;
+        }
+    }
+}
+
+TEST_F(ClassicLook, CaptionTextStaysOffTheScannedRowAndTheFocusShowsInsideTheSelectedTab)
+{
+    fx.form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fx.form()));
+    tabs().setFocus();
+    ASSERT_TRUE(tabs().hasFocus());
+    tabs().setTabIndex(2);
+    const QImage img = fx.windowImage();
+    const QRect focus = tabs().focusRect();
+    ASSERT_FALSE(focus.isEmpty());
+    EXPECT_GE(focus.top(), 4);
+    EXPECT_LE(focus.bottom(), 17);
+    EXPECT_EQ(QColor(img.pixel(inWindow(focus.left(), focus.top()))), test::colorOf(Role::WindowText));
+    for (int i = 0; i < tabs().count(); ++i) {
+        const QRect caption = tabs().captionRect(i);
+        bool ink = false;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left() + 3; x < caption.right() - 3; ++x)
+                ink = ink || QColor(img.pixel(inWindow(x, y))) == test::colorOf(Role::WindowText);
+        EXPECT_TRUE(ink) << "tab " << i << " shows its caption";
+        EXPECT_LE(caption.bottom(), 17);
+    }
+}
+
+} // namespace

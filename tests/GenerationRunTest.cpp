@@ -1,0 +1,312 @@
+#include "Support.h"
+#include "generate/GenerationRun.h"
+#include "generate/TemplateWindow.h"
+#include "platform/Bitmap.h"
+#include "platform/ClassicPalette.h"
+#include "platform/ClassicTabControl.h"
+#include "platform/DirectoryListBox.h"
+#include "platform/ErrorReport.h"
+#include "platform/FileStore.h"
+#include "platform/MessageBox.h"
+#include "ui/PaneweaverUnit.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A screen whose every pixel tells where it lies, so each copied pixel shows where it came from.
+QRgb coordinateColour(int x, int y) { return qRgb((x + 256) & 0xFF, (y + 256) & 0xFF, ((x + 256) >> 8) * 16 + ((y + 256) >> 8)); }
+
+class CoordinateScreen : public pw::DrawingSurface {
+public:
+    QImage pixels(const QRect& r) const override
+    {
+        QImage out(r.size(), QImage::Format_RGB32);
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                out.setPixel(x, y, coordinateColour(r.left() + x, r.top() + y));
+        return out;
+    }
+};
+
+class FakeWindow : public pw::TemplateWindow {
+public:
+    QStringList tabList;
+    QString dest;
+    int w = 485, h = 308;
+    std::vector<int> selections;
+    CoordinateScreen surface;
+
+    QStringList tabs() const override { return tabList; }
+    void selectTab(int index) override { selections.push_back(index); }
+    QString title() const override { return QStringLiteral("Fake"); }
+    int width() const override { return w; }
+    int height() const override { return h; }
+    QString destination() const override { return dest; }
+    const pw::DrawingSurface& screen() const override { return surface; }
+};
+
+// Collects the paths of the files written while it lives.
+class WrittenFiles {
+public:
+    WrittenFiles() { pw::setFileWriteListener([this](const QString& p) { paths.append(p); }); }
+    ~WrittenFiles() { pw::setFileWriteListener({}); }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const QString& p : paths)
+            out.append(QFileInfo(p).fileName());
+        return out;
+    }
+    QStringList paths;
+};
+
+void expectCopiedFrom(const QImage& image, QPoint sourceOrigin, const char* what)
+{
+    int wrong = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            wrong += image.pixel(x, y) != coordinateColour(sourceOrigin.x() + x, sourceOrigin.y() + y);
+    EXPECT_EQ(wrong, 0) << what << ": pixels not from the source rectangle at (" << sourceOrigin.x()
+                        << ", " << sourceOrigin.y() << ")";
+}
+
+TEST(GenerationRun, CopiesTheRectanglesOfEachImageInOrder)
+{
+    for (QSize size : {QSize(485, 308), QSize(640, 400), QSize(161, 101)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        QTemporaryDir dir;
+        FakeWindow window;
+        window.tabList = {"Home", "About us", "Contact"};
+        window.dest = dir.path();
+        window.w = size.width();
+        window.h = size.height();
+        WrittenFiles written;
+        std::vector<int> pagesAsked;
+        pw::runGeneration(window, [&](int i, const pw::Bitmap& strip, const QStringList& tabs) {
+            pagesAsked.push_back(i);
+            EXPECT_EQ(tabs, window.tabList);
+            EXPECT_EQ(QSize(strip.width(), strip.height()), QSize(window.w, 45));
+            EXPECT_EQ(window.selections.back(), i);
+        });
+        EXPECT_EQ(window.selections, (std::vector<int>{0, 1, 2, -1}));
+        EXPECT_EQ(pagesAsked, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(written.names(), QStringList({"home.bmp", "aboutus.bmp", "contact.bmp", "windowleftside.bmp",
+                                                "windowrightside.bmp", "windowbottom.bmp"}));
+        const int W = window.w, H = window.h;
+        const QImage strip = test::readImage(dir.filePath("home.bmp"));
+        ASSERT_EQ(strip.size(), QSize(W, 45));
+        expectCopiedFrom(strip, {-4, -23}, "tab strip");
+        const QImage left = test::readImage(dir.filePath("windowleftside.bmp"));
+        ASSERT_EQ(left.size(), QSize(8, 6));
+        expectCopiedFrom(left, {-4, 22}, "left-edge piece");
+        const QImage bottom = test::readImage(dir.filePath("windowbottom.bmp"));
+        ASSERT_EQ(bottom.size(), QSize(W, 26));
+        expectCopiedFrom(bottom, {-4, H - 49}, "bottom piece");
+
+        const QImage right = test::readImage(dir.filePath("windowrightside.bmp"));
+        ASSERT_EQ(right.size(), QSize(8, 6));
+        const QColor face = pw::classicPalette().face;
+        const QColor columns[8] = {face, face, QColor(0x80, 0x80, 0x80), Qt::black, face, face, QColor(0x80, 0x80, 0x80), Qt::black};
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(QColor(right.pixel(x, y)), columns[x]) << "right-edge piece " << x << "," << y;
+    }
+}
+
+TEST(GenerationRun, JoinsTheDestinationAndNameWithOneSeparatorWhateverTheDestinationEndsWith)
+{
+    QTemporaryDir dir;
+    FakeWindow window;
+    window.tabList = {"Tab 1", "tab1", "!!!"};
+    window.dest = dir.path() + "/";
+    WrittenFiles written;
+    pw::runGeneration(window, [](int, const pw::Bitmap&, const QStringList&) {});
+    ASSERT_EQ(written.paths.size(), 6);
+    EXPECT_EQ(written.paths[0], dir.path() + "//tab1.bmp");
+    EXPECT_EQ(written.paths[1], dir.path() + "//tab1.bmp");
+    EXPECT_EQ(written.paths[2], dir.path() + "//ExtendedTab2.bmp");
+    EXPECT_EQ(written.paths[5], dir.path() + "//windowbottom.bmp");
+}
+
+// The run on the real window, driven as a user drives it.
+class GenerateOnTheWindow : public ::testing::Test {
+protected:
+    test::MainWindowFixture fx;
+    TForm1& form() const { return fx.form(); }
+    QString file(const QString& name) const { return fx.dir() + "/" + name; }
+    void clickGenerate() const { QTest::mouseClick(form().Button4, Qt::LeftButton); }
+    int selected() const { return form().TabControl1->tabIndex(); }
+};
+
+TEST_F(GenerateOnTheWindow, OneTabWritesItsFilesInOrderAndSelectsNoTab)
+{
+    fx.typeTabs({"Home"});
+    WrittenFiles written;
+    clickGenerate();
+    EXPECT_EQ(written.names(), QStringList({"home.bmp", "home.html", "windowleftside.bmp", "windowrightside.bmp",
+                                            "windowbottom.bmp"}));
+    EXPECT_EQ(selected(), -1);
+    EXPECT_EQ(test::readFile(file("home.bmp")).size(), 65574);
+    EXPECT_EQ(test::readFile(file("windowleftside.bmp")).size(), 198);
+    EXPECT_EQ(test::readFile(file("windowbottom.bmp")).size(), 37910);
+}
+
+TEST_F(GenerateOnTheWindow, EachStripShowsItsOwnTabSelected)
+{
+    const QStringList names{"Home", "About us", "Contact"};
+    fx.typeTabs(names);
+    clickGenerate();
+    const pw::ClassicTabControl& tabs = *form().TabControl1;
+    const QColor highlight = pw::classicPalette().highlight, dark = pw::classicPalette().darkShadow;
+    for (int i = 0; i < names.size(); ++i) {
+        const QImage strip = test::readImage(file(QStringList{"home.bmp", "aboutus.bmp", "contact.bmp"}[i]));
+        ASSERT_EQ(strip.size(), QSize(485, 45));
+        for (int t = 0; t < names.size(); ++t) {
+            // A selected tab is raised: its top line lies in control row 0 (strip row 23).
+            const QRect raised = tabs.selectedTabRect(t);
+            const bool isRaised = QColor(strip.pixel(raised.left() + 4 + 3, 23)) == highlight;
+            EXPECT_EQ(isRaised, t == i) << "strip " << i << ", tab " << t;
+        }
+        const QRect sel = tabs.selectedTabRect(i);
+        EXPECT_EQ(QColor(strip.pixel(sel.left() + 4, 42)), highlight) << "strip " << i;
+        EXPECT_EQ(QColor(strip.pixel(sel.right() + 4, 42)), dark) << "strip " << i;
+    }
+}
+
+TEST_F(GenerateOnTheWindow, FramePiecesAreTheWindowsOwnPixelsAtAnySize)
+{
+    for (QSize size : {QSize(485, 308), QSize(640, 400)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        form().resize(size);
+        fx.typeTabs({"Home"});
+        clickGenerate();
+        const QImage window = fx.windowImage();
+        ASSERT_EQ(window.size(), size);
+        const QImage strip = test::readImage(file("home.bmp"));
+        EXPECT_EQ(strip.size(), QSize(size.width(), 45));
+        const QImage left = test::readImage(file("windowleftside.bmp"));
+        EXPECT_EQ(left, window.copy(0, 45, 8, 6));
+        const QImage bottom = test::readImage(file("windowbottom.bmp"));
+        EXPECT_EQ(bottom, window.copy(0, size.height() - 26, size.width(), 26));
+        // The bottom piece holds the display area's last rows, the status bar and the frame.
+        EXPECT_EQ(QColor(bottom.pixel(100, 25)), QColor(Qt::black));
+        EXPECT_EQ(QColor(bottom.pixel(100, 2)), QColor(Qt::black));
+        EXPECT_EQ(QColor(bottom.pixel(100, 1)), pw::classicPalette().shadow);
+        form().Button3Click();
+    }
+}
+
+TEST_F(GenerateOnTheWindow, NoTabsShowsTheDialogAndWritesNothing)
+{
+    form().TabControl1->setTabIndex(-1);
+    pw::MessageBox::clearLastShown();
+    pw::MessageBox::setNextAnswer(QMessageBox::Ok);
+    WrittenFiles written;
+    clickGenerate();
+    const auto shown = pw::MessageBox::lastShown();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->caption, "Error");
+    EXPECT_EQ(shown->text, "You must place at least 1 tab");
+    EXPECT_EQ(shown->icon, QMessageBox::Critical);
+    EXPECT_TRUE(written.paths.isEmpty());
+    EXPECT_TRUE(QDir(fx.dir()).isEmpty());
+}
+
+TEST_F(GenerateOnTheWindow, AFailureStopsTheRunWhereItHappensAndKeepsWhatWasWritten)
+{
+    struct Case {
+        const char* blocker;            // a folder standing where this file must go
+        QStringList expectedWritten;
+        int selectedAfter;
+    };
+    const Case cases[] = {
+        {"about.bmp", {"home.bmp", "home.html"}, 1},
+        {"about.html", {"home.bmp", "home.html", "about.bmp"}, 1},
+        {"windowrightside.bmp",
+         {"home.bmp", "home.html", "about.bmp", "about.html", "contact.bmp", "contact.html", "windowleftside.bmp"},
+         -1},
+    };
+    fx.typeTabs({"Home", "About", "Contact"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocker);
+        QDir(fx.dir()).removeRecursively();
+        QDir().mkpath(fx.dir());
+        QDir(fx.dir()).mkdir(c.blocker);
+        test::writeFile(file("windowbottom.bmp"), "earlier");
+        pw::MessageBox::clearLastShown();
+        pw::MessageBox::setNextAnswer(QMessageBox::Ok);
+        WrittenFiles written;
+        clickGenerate();
+        ASSERT_TRUE(pw::MessageBox::lastShown());
+        EXPECT_EQ(pw::MessageBox::lastShown()->caption, "Paneweaver");
+        EXPECT_EQ(pw::MessageBox::lastShown()->text, "Cannot create file " + file(c.blocker) + ".");
+        EXPECT_EQ(written.names(), c.expectedWritten);
+        EXPECT_EQ(selected(), c.selectedAfter);
+        EXPECT_EQ(test::readFile(file("windowbottom.bmp")), QByteArray("earlier"));
+        EXPECT_EQ(QFileInfo::exists(file("contact.bmp")), c.expectedWritten.contains("contact.bmp"));
+    }
+    // The window goes on working: the next run, unblocked, completes.
+    QDir(fx.dir()).removeRecursively();
+    QDir().mkpath(fx.dir());
+    clickGenerate();
+    EXPECT_EQ(selected(), -1);
+    EXPECT_TRUE(QFileInfo::exists(file("windowbottom.bmp")));
+}
+
+TEST_F(GenerateOnTheWindow, AMissingDestinationIsReportedWithThePathAsBuilt)
+{
+    fx.typeTabs({"Home"});
+    const QString missing = fx.dir() + "/gone";
+    QDir().mkpath(missing);
+    form().DirectoryListBox1->setDirectory(missing);
+    QDir(missing).removeRecursively();
+    pw::MessageBox::setNextAnswer(QMessageBox::Ok);
+    clickGenerate();
+    ASSERT_TRUE(pw::MessageBox::lastShown());
+    EXPECT_EQ(pw::MessageBox::lastShown()->text, "Cannot create file " + missing + "/home.bmp.");
+    EXPECT_EQ(selected(), 0);
+}
+
+TEST_F(GenerateOnTheWindow, AWriteThatStopsShortIsReportedAndTheEarlierFileStaysWhole)
+{
+    fx.typeTabs({"Home"});
+    const QByteArray earlier(1000, 'x');
+    test::writeFile(file("home.bmp"), earlier);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{20000, 20000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        pw::MessageBox::setNextAnswer(QMessageBox::Ok);
+        pw::dispatch([this] { form().Button4Click(); });
+        const QString text = pw::MessageBox::lastShown() ? pw::MessageBox::lastShown()->text : "nothing shown";
+        const QByteArray report = (text + "|" + QString::number(selected())).toUtf8();
+        [[maybe_unused]] auto n = write(out[1], report.constData(), size_t(report.size()));
+        _exit(0);
+    }
+    close(out[1]);
+    QByteArray report;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        report.append(buf, n);
+    close(out[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(report, QByteArray("Stream write error.|0"));
+    EXPECT_EQ(test::readFile(file("home.bmp")), earlier);
+    EXPECT_EQ(QDir(fx.dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"home.bmp"});
+}
+
+} // namespace
