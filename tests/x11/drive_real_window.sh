@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Drives the real program on an X server as a user would: types two tab names and a title with
+# the keyboard, presses "Generate!" with the mouse, and checks what lands in the folder.
+# Usage: drive_real_window.sh PROGRAM [SCREENSHOT.png]   (run under xvfb-run)
+set -u
+program=$1
+shot=${2:-}
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cd "$work"
+"$program" 2>"$work/stderr" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Paneweaver v1\.1$' | head -1)
+[ -n "$wid" ] || fail "the main window did not appear: $(cat "$work/stderr")"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" = 485 ] && [ "$HEIGHT" = 308 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 485x308"
+
+# The entry field has the focus at start: type, Enter adds.
+xdotool type --delay 20 "Home"; xdotool key Return
+xdotool type --delay 20 "About us"; xdotool key Return
+# Click into the title field (client 56+, 228+ under the 4/23 frame), replace its text.
+xdotool mousemove --window "$wid" 200 262 click --repeat 3 1
+xdotool key ctrl+a; xdotool type --delay 20 "My site"
+sleep 0.3
+name=$(xdotool getwindowname "$wid")
+[ "$name" = "My site" ] || fail "desktop title is '$name', expected 'My site'"
+
+# "Generate!" at client (372, 32) + (36, 12).
+xdotool mousemove --window "$wid" 412 67 click 1
+for _ in $(seq 50); do [ -f windowbottom.bmp ] && break; sleep 0.1; done
+[ -n "$shot" ] && import -window root "$shot" 2>/dev/null
+
+for f in home.bmp home.html aboutus.bmp aboutus.html windowleftside.bmp windowrightside.bmp windowbottom.bmp; do
+  [ -f "$f" ] || fail "missing $f; folder holds: $(ls)"
+done
+[ "$(stat -c %s home.bmp)" = 65574 ] || fail "home.bmp is $(stat -c %s home.bmp) bytes"
+grep -q '<HEAD><TITLE>My site</TITLE></HEAD>' home.html || fail "home.html lacks the title"
+[ "$(grep -c '<AREA ' home.html)" = 2 ] || fail "home.html should link both tabs"
+kill -0 "$pid" 2>/dev/null || fail "the program ended"
+echo "1 passed, 0 failed"
