@@ -51,9 +51,12 @@ struct StartupMessages {
 
 } // namespace
 
-void loadResources()
+void prepareApplication()
 {
     Q_INIT_RESOURCE(paneweaver);
+    pw::Application::setTitle(QStringLiteral("Paneweaver"));
+    QApplication::setDesktopFileName(QStringLiteral("paneweaver"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/paneweaver.xpm")));
 }
 
 int runPaneweaver(const char* programPath)
@@ -66,10 +69,7 @@ int runPaneweaver(const char* programPath)
     pw::Application app(programPath);
     StartupMessages::release();
 
-    pw::Application::setTitle(QStringLiteral("Paneweaver"));
-    QApplication::setDesktopFileName(QStringLiteral("paneweaver"));
-    loadResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/paneweaver.xpm")));
+    prepareApplication();
 
     auto mainWindow = std::make_unique<TForm1>();
     new TForm2(Form1);

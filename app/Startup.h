@@ -4,5 +4,6 @@
 // then the event loop until the main window is closed. Returns the exit status.
 int runPaneweaver(const char* programPath);
 
-// The program's own resources (its icon), kept in a static library.
-void loadResources();
+// What every program built on the main window sets up once its application object exists: the
+// application title, the desktop's name for it, and the icon the title bar shows.
+void prepareApplication();

@@ -20,9 +20,7 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     pw::Application app(argv[0]);
-    pw::Application::setTitle(QStringLiteral("Paneweaver"));
-    loadResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/paneweaver.xpm")));
+    prepareApplication();
     TForm1 form;
     new TForm2(&form);
     form.show();

@@ -43,7 +43,7 @@ ClassicForm::ClassicForm(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setMinimumSize(160, 100);
+    setMinimumSize(kMinimumSize);
     m_client->setAutoFillBackground(true);
     m_client->setGeometry(frameGeometryAt().clientRect());
 }

@@ -13,6 +13,9 @@ namespace pw {
 class ClassicForm : public QWidget {
     Q_OBJECT
 public:
+    // Below this the window's parts would overlap.
+    static constexpr QSize kMinimumSize{160, 100};
+
     explicit ClassicForm(QWidget* parent = nullptr);
 
     QWidget* clientArea() const { return m_client; }

@@ -8,7 +8,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     pw::Application app(argv[0]);
-    pw::Application::setTitle(QStringLiteral("Paneweaver"));
-    loadResources();
+    prepareApplication();
     return RUN_ALL_TESTS();
 }

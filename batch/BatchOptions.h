@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+namespace pw::batch {
+
+struct BatchOptions {
+    QString out;            // empty: the current directory
+    QString title;
+    bool titleGiven = false;
+    QSize size{485, 308};
+    bool gif = false;
+    bool alt = false;
+    bool quiet = false;
+    QStringList tabs;
+};
+
+struct UsageError {
+    QString reason;
+};
+struct HelpRequest {};
+struct VersionRequest {};
+
+using ParsedArguments = std::variant<BatchOptions, UsageError, HelpRequest, VersionRequest>;
+
+// The arguments after the program's name.
+ParsedArguments parseArguments(const QStringList& args);
+
+QString usageText();
+inline constexpr QSize kLargestSize{8192, 8192};
+
+} // namespace pw::batch

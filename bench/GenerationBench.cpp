@@ -1,0 +1,171 @@
+// What a page set costs per tab, held against the floor a generation cannot go below: capturing
+// the strip's 45 rows and writing the same bytes through the same whole-file replacement. The
+// ratio measures our own work: painting, encoding, scanning and assembling the page.
+#include "app/Startup.h"
+#include "generate/PageWriter.h"
+#include "platform/Application.h"
+#include "platform/Bitmap.h"
+#include "platform/BmpFormat.h"
+#include "platform/ClassicTabControl.h"
+#include "platform/DirectoryListBox.h"
+#include "platform/Edit.h"
+#include "platform/FileStore.h"
+#include "platform/FormSurface.h"
+#include "ui/PaneweaverHelp.h"
+#include "ui/PaneweaverUnit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kTabs = 10;
+
+struct Setup {
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> form;
+    QByteArray bmpBytes;
+    QByteArray pageBytes;
+
+    Setup()
+    {
+        form = std::make_unique<TForm1>();
+        new TForm2(form.get());
+        form->show();
+        form->DirectoryListBox1->setDirectory(dir.path());
+        for (int i = 0; i < kTabs; ++i) {
+            form->Edit1->setText(QStringLiteral("Page %1").arg(QChar(u'A' + i)));
+            form->Button1Click();
+        }
+        // The bytes one tab's files hold, for the floor.
+        form->Button4Click();
+        bmpBytes = readAll(dir.filePath(QStringLiteral("pagea.bmp")));
+        pageBytes = readAll(dir.filePath(QStringLiteral("pagea.html")));
+    }
+    static QByteArray readAll(const QString& path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+};
+
+// Made on first use; gone before the application object.
+std::unique_ptr<Setup> g_setup;
+
+Setup& setup()
+{
+    if (!g_setup)
+        g_setup = std::make_unique<Setup>();
+    return *g_setup;
+}
+
+void BM_GenerationPerTab(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state)
+        s.form->Button4Click();
+    state.SetItemsProcessed(state.iterations() * kTabs);
+}
+
+void BM_FloorPerTab(benchmark::State& state)
+{
+    Setup& s = setup();
+    const pw::FormSurface screen(*s.form);
+    const QRect strip(-4, -23, s.form->width(), 45);
+    for (auto _ : state) {
+        for (int i = 0; i < kTabs; ++i) {
+            benchmark::DoNotOptimize(screen.pixels(strip));
+            pw::writeWholeFile(s.dir.filePath(QStringLiteral("floor%1.bmp").arg(i)), s.bmpBytes);
+            pw::writeWholeFile(s.dir.filePath(QStringLiteral("floor%1.html").arg(i)), s.pageBytes);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTabs);
+}
+
+void BM_PlainWritesPerTab(benchmark::State& state)
+{
+    Setup& s = setup();
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < kTabs; ++i) {
+            write(s.dir.filePath(QStringLiteral("plain%1.bmp").arg(i)), s.bmpBytes);
+            write(s.dir.filePath(QStringLiteral("plain%1.html").arg(i)), s.pageBytes);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTabs);
+}
+
+void BM_ReplacingWritesPerTab(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        for (int i = 0; i < kTabs; ++i) {
+            pw::writeWholeFile(s.dir.filePath(QStringLiteral("whole%1.bmp").arg(i)), s.bmpBytes);
+            pw::writeWholeFile(s.dir.filePath(QStringLiteral("whole%1.html").arg(i)), s.pageBytes);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTabs);
+}
+
+BENCHMARK(BM_GenerationPerTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPerTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWritesPerTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplacingWritesPerTab)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's real time per iteration, for the ratios printed at the end.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    pw::Application app(argv[0]);
+    prepareApplication();
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto& t = reporter.seconds;
+    const auto get = [&](const char* name) {
+        const auto it = t.find(name);
+        return it == t.end() ? 0.0 : it->second;
+    };
+    const double generation = get("BM_GenerationPerTab"), floor = get("BM_FloorPerTab");
+    const double plain = get("BM_PlainWritesPerTab"), replacing = get("BM_ReplacingWritesPerTab");
+    std::printf("\n485 x 308, %d tabs\n", kTabs);
+    if (generation > 0 && floor > 0) {
+        std::printf("generation per tab:         %8.3f ms\n", generation * 1e3 / kTabs);
+        std::printf("floor per tab:              %8.3f ms  (capture 45 rows + write the same bytes)\n",
+                    floor * 1e3 / kTabs);
+        std::printf("generation / floor:         %8.2f  (goal: at most 2.0)\n", generation / floor);
+    }
+    if (plain > 0 && replacing > 0)
+        std::printf("whole-file replacement / plain writes: %.2f\n", replacing / plain);
+    benchmark::Shutdown();
+    g_setup.reset();
+    return 0;
+}

@@ -1,0 +1,204 @@
+#include "Support.h"
+#include "batch/BatchOptions.h"
+#include "batch/GifWriter.h"
+#include "platform/DirectoryListBox.h"
+#include "platform/Edit.h"
+#include "ui/PaneweaverUnit.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace pw::batch;
+
+TEST(BatchOptions, Parsing)
+{
+    const auto ok = [](const QStringList& args) {
+        const ParsedArguments parsed = parseArguments(args);
+        EXPECT_TRUE(std::holds_alternative<BatchOptions>(parsed)) << args.join(' ').toStdString();
+        return std::holds_alternative<BatchOptions>(parsed) ? std::get<BatchOptions>(parsed) : BatchOptions{};
+    };
+    const BatchOptions defaults = ok({"Home"});
+    EXPECT_EQ(defaults.out, "");
+    EXPECT_FALSE(defaults.titleGiven);
+    EXPECT_EQ(defaults.size, QSize(485, 308));
+    EXPECT_FALSE(defaults.gif || defaults.alt || defaults.quiet);
+    EXPECT_EQ(defaults.tabs, QStringList{"Home"});
+
+    const BatchOptions all = ok({"--out", "site", "Home", "--title=My <b>", "--size", "640x400", "--gif", "--alt",
+                                 "--quiet", "", "--", "--odd", "-x"});
+    EXPECT_EQ(all.out, "site");
+    EXPECT_TRUE(all.titleGiven);
+    EXPECT_EQ(all.title, "My <b>");
+    EXPECT_EQ(all.size, QSize(640, 400));
+    EXPECT_TRUE(all.gif && all.alt && all.quiet);
+    EXPECT_EQ(all.tabs, QStringList({"Home", "", "--odd", "-x"}));
+    EXPECT_TRUE(ok({"--title", ""}).titleGiven);
+    EXPECT_EQ(ok({"--size=160x100"}).size, QSize(160, 100));
+
+    const struct {
+        QStringList args;
+        const char* reason;
+    } errors[] = {
+        {{"--size", "159x308"}, "outside what the window allows"},
+        {{"--size", "485x99"}, "outside what the window allows"},
+        {{"--size", "9000x400"}, "outside what the window allows"},
+        {{"--size", "485*308"}, "WIDTHxHEIGHT"},
+        {{"--size", "-5x10"}, "WIDTHxHEIGHT"},
+        {{"--size"}, "needs a value"},
+        {{"--out"}, "needs a value"},
+        {{"--out="}, "needs a folder"},
+        {{"--frobnicate", "Home"}, "unknown option '--frobnicate'"},
+        {{"--gif=yes"}, "takes no value"},
+    };
+    for (const auto& e : errors) {
+        const ParsedArguments parsed = parseArguments(e.args);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << e.args.join(' ').toStdString();
+        EXPECT_TRUE(std::get<UsageError>(parsed).reason.contains(e.reason))
+            << std::get<UsageError>(parsed).reason.toStdString();
+    }
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseArguments({"Home", "--help"})));
+    EXPECT_TRUE(std::holds_alternative<VersionRequest>(parseArguments({"--version"})));
+}
+
+struct Outcome {
+    int status;
+    QString out;
+    QString err;
+};
+
+Outcome runBatchProgram(const QStringList& args, const QString& workingDir)
+{
+    QProcess p;
+    p.setWorkingDirectory(workingDir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(PANEWEAVER_BATCH), args);
+    if (!p.waitForFinished(60000))
+        return {-1, {}, "did not finish"};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+
+TEST(BatchProgram, ExitStatusMessagesAndFiles)
+{
+    const struct {
+        const char* name;
+        QStringList args;
+        int status;
+        const char* errContains;
+        QStringList files;
+    } cases[] = {
+        {"defaults", {"Home"}, 0, "",
+         {"home.bmp", "home.html", "windowbottom.bmp", "windowleftside.bmp", "windowrightside.bmp"}},
+        {"no names", {}, 1, "paneweaver-batch: You must place at least 1 tab\n", {}},
+        {"only empty names", {"", ""}, 1, "You must place at least 1 tab", {}},
+        {"missing destination", {"--out", "nowhere/deeper", "Home"}, 1, "paneweaver-batch: I/O error 2.\n", {}},
+        {"unknown option", {"--colour", "Home"}, 2, "unknown option '--colour'", {}},
+        {"bad size", {"--size", "10x10", "Home"}, 2, "outside what the window allows", {}},
+        {"help", {"--help"}, 0, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const Outcome o = runBatchProgram(c.args, dir.path());
+        EXPECT_EQ(o.status, c.status) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.errContains))) << o.err.toStdString();
+        EXPECT_EQ(filesIn(dir.path()), c.files);
+        if (c.status == 0 && !c.files.isEmpty()) {
+            const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
+            QStringList expected;
+            for (const char* f : {"home.bmp", "home.html", "windowleftside.bmp", "windowrightside.bmp", "windowbottom.bmp"})
+                expected.append(QDir(dir.path()).absoluteFilePath(f));
+            EXPECT_EQ(lines, expected) << "one line per file, in the order written";
+        }
+        if (c.status == 2)
+            EXPECT_TRUE(o.out.isEmpty());
+    }
+}
+
+TEST(BatchProgram, QuietGifAndAlt)
+{
+    QTemporaryDir dir;
+    const Outcome o = runBatchProgram({"--quiet", "--gif", "--alt", "--out", dir.path(), "--title", "Caf\u00e9 & co",
+                                       "Home", "A&B <c>", "\"Q\""},
+                                      QDir::tempPath());
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.isEmpty());
+    for (const char* stem : {"home", "abc", "q", "windowleftside", "windowrightside", "windowbottom"}) {
+        const QImage bmp = test::readImage(dir.filePath(QString::fromLatin1(stem) + ".bmp"));
+        QImageReader reader(dir.filePath(QString::fromLatin1(stem) + ".gif"), "gif");
+        const QImage gif = reader.read().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(gif.isNull()) << stem << ": " << reader.errorString().toStdString();
+        EXPECT_EQ(gif, bmp) << stem << ": the GIF holds exactly the bitmap's pixels";
+    }
+    const QByteArray page = test::readFile(dir.filePath("abc.html"));
+    EXPECT_TRUE(page.contains("<HEAD><TITLE>Caf\xE9 & co</TITLE></HEAD>"));
+    EXPECT_TRUE(page.contains(R"(HREF="abc.html" ALT="A&amp;B &lt;c&gt;">)"));
+    EXPECT_TRUE(page.contains(R"(HREF="q.html" ALT="&quot;Q&quot;">)"));
+    EXPECT_TRUE(page.contains(R"(<IMG SRC="abc.gif" WIDTH=485 HEIGHT=45 ALT="A&amp;B &lt;c&gt;" USEMAP)"));
+}
+
+// For the same inputs the batch program writes byte for byte the files of the real window driven
+// through its handlers.
+TEST(BatchProgram, WritesWhatTheWindowWrites)
+{
+    const QStringList names{"Home", "About us", "Caf\u00e9", "", "Tab 1", "tab1"};
+    const QString title = "My site \u65e5\u672c";
+    QTemporaryDir byBatch;
+    QStringList args{"--quiet", "--out", byBatch.path(), "--title", title, "--size", "600x350"};
+    const Outcome o = runBatchProgram(args + names, QDir::tempPath());
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+
+    test::MainWindowFixture fx;
+    TForm1& form = fx.form();
+    for (const QString& name : names) {
+        form.Edit1->setText(name);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    }
+    form.Edit2->selectAll();
+    QTest::keyClick(form.Edit2, Qt::Key_Delete);
+    form.Edit2->insert(title); // typed: the test's key helpers know ASCII only
+    form.resize(600, 350);
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+
+    const QStringList files = filesIn(fx.dir());
+    EXPECT_EQ(files, filesIn(byBatch.path()));
+    EXPECT_EQ(files.size(), 2 * 4 + 3) << "five tabs, two of them sharing a stem";
+    for (const QString& f : files)
+        EXPECT_EQ(test::readFile(fx.dir() + "/" + f), test::readFile(byBatch.filePath(f))) << f.toStdString();
+}
+
+TEST(GifWriter, ExactUpTo256ColoursMedianCutBeyond)
+{
+    for (int colours : {1, 2, 3, 17, 256, 300}) {
+        QImage image(41, 23, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int k = (y * image.width() + x) % colours;
+                image.setPixel(x, y, qRgb(k % 256, (k / 256) * 100, 50));
+            }
+        const GifEncoding gif = encodeGif(image);
+        EXPECT_EQ(gif.quantised, colours > 256);
+        QBuffer buffer(const_cast<QByteArray*>(&gif.bytes));
+        QImageReader reader(&buffer, "gif");
+        const QImage back = reader.read().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(back.size(), image.size()) << colours;
+        if (colours <= 256)
+            EXPECT_EQ(back, image) << colours;
+    }
+}
+
+} // namespace
