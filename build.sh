@@ -43,9 +43,7 @@ case "${1:-}" in
   test)
     install_packages "${build_packages[@]}" "${test_packages[@]}"
     build
-    if [ -f tests/browser/package.json ]; then
-      (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
-    fi
+    (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
     ctest --test-dir build --output-on-failure
     ;;
   *)
