@@ -8,12 +8,16 @@ cd "$(dirname "$0")"
 
 build_packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
                 libbenchmark-dev libgif-dev fonts-wine)
-test_packages=(xvfb xauth xdotool x11-apps chromium nodejs npm)
+# PACKAGE:COMMAND where a command on the PATH, from wherever it came, serves as well.
+test_packages=(xvfb:xvfb-run xauth xdotool x11-apps chromium:chromium nodejs:node npm:npm)
 
 missing_packages() {
-  local p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+  local entry package command
+  for entry in "$@"; do
+    package=${entry%%:*}
+    command=${entry#*:}
+    [ "$command" != "$entry" ] && command -v "$command" >/dev/null 2>&1 && continue
+    dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' || echo "$package"
   done
 }
 
@@ -26,7 +30,7 @@ install_packages() {
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" apt-get update -q
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends $missing
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q $missing
 }
 
 build() {

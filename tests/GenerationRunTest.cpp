@@ -263,9 +263,19 @@ TEST_F(GenerateOnTheWindow, AFailureStopsTheRunWhereItHappensAndKeepsWhatWasWrit
     EXPECT_TRUE(QFileInfo::exists(file("windowbottom.bmp")));
 }
 
-TEST_F(GenerateOnTheWindow, AMissingDestinationIsReportedWithThePathAsBuilt)
+TEST_F(GenerateOnTheWindow, AFileThatCannotBeCreatedIsReportedWithThePathAsBuilt)
 {
-    fx.typeTabs({"Home"});
+    // A stem longer than the file system allows for a name.
+    const QString longName = QString(300, u'w');
+    fx.typeTabs({"Home", longName});
+    pw::MessageBox::setNextAnswer(QMessageBox::Ok);
+    clickGenerate();
+    ASSERT_TRUE(pw::MessageBox::lastShown());
+    EXPECT_EQ(pw::MessageBox::lastShown()->text, "Cannot create file " + file(longName + ".bmp") + ".");
+    EXPECT_EQ(selected(), 1);
+    EXPECT_TRUE(QFileInfo::exists(file("home.html")));
+
+    // A destination folder that has gone since it was chosen.
     const QString missing = fx.dir() + "/gone";
     QDir().mkpath(missing);
     form().DirectoryListBox1->setDirectory(missing);

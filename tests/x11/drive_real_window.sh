@@ -40,4 +40,16 @@ done
 grep -q '<HEAD><TITLE>My site</TITLE></HEAD>' home.html || fail "home.html lacks the title"
 [ "$(grep -c '<AREA ' home.html)" = 2 ] || fail "home.html should link both tabs"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
+
+# "Help" (client 292, 32) shows the help window; closing the main window by its close box
+# (columns W-22..W-7, rows 6..19) then ends the program, help window and all.
+xdotool mousemove --window "$wid" 330 67 click 1
+help=$(timeout 10 xdotool search --sync --name '^Help$' | head -1)
+[ -n "$help" ] || fail "the help window did not appear"
+xdotool mousemove --window "$wid" 470 12 click 1
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program still runs after its main window was closed"
+wait "$pid"
+status=$?
+[ "$status" = 0 ] || fail "the program ended with status $status"
 echo "1 passed, 0 failed"
