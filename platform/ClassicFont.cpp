@@ -40,7 +40,10 @@ QFont classicUiFont()
     }
     font.setPixelSize(11);
     font.setWeight(QFont::Normal);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    // Shaping would apply the face's ligatures (it draws "TM" as one trademark sign); text is
+    // drawn letter by letter, as the classic desktop drew it.
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias | QFont::PreferNoShaping));
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
     return font;

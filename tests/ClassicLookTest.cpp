@@ -1,4 +1,5 @@
 #include "Support.h"
+#include "platform/ClassicFont.h"
 #include "platform/ClassicPalette.h"
 #include "platform/ClassicTabControl.h"
 #include "ui/PaneweaverUnit.h"
@@ -159,6 +160,23 @@ TEST_F(ClassicLook, CaptionTextStaysOffTheScannedRowAndTheFocusShowsInsideTheSel
                 ink = ink || QColor(img.pixel(inWindow(x, y))) == test::colorOf(Role::WindowText);
         EXPECT_TRUE(ink) << "tab " << i << " shows its caption";
         EXPECT_LE(caption.bottom(), 17);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Text is drawn letter by letter: the face's ligatures (it has one that turns "TM" into a
+// trademark sign) would change the captions of tabs and labels.
+TEST(ClassicFont, DrawsEveryLetterOnItsOwn)
+{
+    const QFontMetrics fm(pw::classicUiFont());
+    for (const QString text : {"HTML", "TM", "fi", "ffl", "Tab 1"}) {
+        int sum = 0;
+        for (const QChar c : text)
+            sum += fm.horizontalAdvance(c);
+        EXPECT_EQ(fm.horizontalAdvance(text), sum) << text.toStdString();
     }
 }
 
