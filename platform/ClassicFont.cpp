@@ -23,11 +23,6 @@ QString loadedFamily()
 
 } // namespace
 
-QString classicFontFile()
-{
-    return loadedFamily().isEmpty() ? QString() : QString::fromLatin1(kFontFile);
-}
-
 QFont classicUiFont()
 {
     QFont font;

@@ -11,7 +11,4 @@ QFont classicUiFont();
 // The title bar's face. It has no bold cut: the caption painter draws the text twice instead.
 QFont classicCaptionFont();
 
-// Where the face is looked for; empty means the fallback is in use.
-QString classicFontFile();
-
 } // namespace pw

@@ -92,16 +92,24 @@ QRect ClassicTabControl::displayRect() const
     return QRect(0, kRowBottom + 1, width(), std::max(0, height() - kRowBottom - 1));
 }
 
+QList<QRect> ClassicTabControl::shownTabRects() const
+{
+    QList<QRect> rects;
+    for (int i = 0, x = kFirstTabX; i < count() && x < width(); ++i) {
+        rects.append(QRect(x, 2, tabWidth(i), kRowBottom - 1));
+        x += rects.last().width();
+    }
+    return rects;
+}
+
 int ClassicTabControl::tabAt(QPoint pos) const
 {
     if (m_tabIndex >= 0 && selectedTabRect(m_tabIndex).contains(pos))
         return m_tabIndex;
-    for (int i = 0, x = kFirstTabX; i < count() && x < width(); ++i) {
-        const int w = tabWidth(i);
-        if (QRect(x, 2, w, kRowBottom - 1).contains(pos))
+    const QList<QRect> rects = shownTabRects();
+    for (int i = 0; i < rects.size(); ++i)
+        if (rects.at(i).contains(pos))
             return i;
-        x += w;
-    }
     return -1;
 }
 
@@ -112,12 +120,11 @@ void ClassicTabControl::paintEvent(QPaintEvent*)
     p.fillRect(QRect(0, 0, width(), kRowBottom + 1), pal.face);
     paint::drawSoftRaisedEdge(p, displayRect(), pal);
 
-    for (int i = 0, x = kFirstTabX; i < count() && x < width(); ++i) {
-        const QRect tab(x, 2, tabWidth(i), kRowBottom - 1);
-        x += tab.width();
+    const QList<QRect> rects = shownTabRects();
+    for (int i = 0; i < rects.size(); ++i) {
         if (i == m_tabIndex)
             continue;
-        paint::drawTab(p, tab, pal, {.selected = false});
+        paint::drawTab(p, rects.at(i), pal, {.selected = false});
         paint::drawTabCaption(p, captionRect(i), m_tabs.at(i), font(), pal);
     }
     if (m_tabIndex >= 0) {

@@ -45,6 +45,8 @@ protected:
 
 private:
     int tabLeft(int index) const;
+    // The rectangles of the tabs that begin inside the control, as drawn when not selected.
+    QList<QRect> shownTabRects() const;
 
     QStringList m_tabs;
     int m_tabIndex = -1;
