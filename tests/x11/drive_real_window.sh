@@ -24,8 +24,11 @@ xdotool type --delay 20 "About us"; xdotool key Return
 # Click into the title field (client 56+, 228+ under the 4/23 frame), replace its text.
 xdotool mousemove --window "$wid" 200 262 click --repeat 3 1
 xdotool key ctrl+a; xdotool type --delay 20 "My site"
-sleep 0.3
-name=$(xdotool getwindowname "$wid")
+for _ in $(seq 50); do
+  name=$(xdotool getwindowname "$wid")
+  [ "$name" = "My site" ] && break
+  sleep 0.1
+done
 [ "$name" = "My site" ] || fail "desktop title is '$name', expected 'My site'"
 
 # "Generate!" at client (372, 32) + (36, 12).
