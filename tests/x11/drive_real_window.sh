@@ -44,12 +44,27 @@ grep -q '<HEAD><TITLE>My site</TITLE></HEAD>' home.html || fail "home.html lacks
 [ "$(grep -c '<AREA ' home.html)" = 2 ] || fail "home.html should link both tabs"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 
+# Dragging the title bar moves the window; dragging the size grip and the left edge resizes it.
+geometry() { eval "$(xdotool getwindowgeometry --shell "$wid")"; echo "$X,$Y ${WIDTH}x$HEIGHT"; }
+expect_geometry() {
+  local got
+  for _ in $(seq 30); do got=$(geometry); [ "$got" = "$1" ] && return 0; sleep 0.1; done
+  fail "after $2 the window is at $got, expected $1"
+}
+start=$(geometry); x0=${start%%,*}; rest=${start#*,}; y0=${rest%% *}
+xdotool mousemove --window "$wid" 200 12 mousedown 1 mousemove_relative --sync 50 40 mouseup 1
+expect_geometry "$((x0 + 50)),$((y0 + 40)) 485x308" "dragging the title bar"
+xdotool mousemove --window "$wid" 477 300 mousedown 1 mousemove_relative --sync 100 60 mouseup 1
+expect_geometry "$((x0 + 50)),$((y0 + 40)) 585x368" "dragging the size grip"
+xdotool mousemove --window "$wid" 1 150 mousedown 1 mousemove_relative --sync -- -30 0 mouseup 1
+expect_geometry "$((x0 + 20)),$((y0 + 40)) 615x368" "dragging the left edge"
+
 # "Help" (client 292, 32) shows the help window; closing the main window by its close box
-# (columns W-22..W-7, rows 6..19) then ends the program, help window and all.
+# (columns W-22..W-7, rows 6..19; W is 615 now) then ends the program, help window and all.
 xdotool mousemove --window "$wid" 330 67 click 1
 help=$(timeout 10 xdotool search --sync --name '^Help$' | head -1)
 [ -n "$help" ] || fail "the help window did not appear"
-xdotool mousemove --window "$wid" 470 12 click 1
+xdotool mousemove --window "$wid" 600 12 click 1
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program still runs after its main window was closed"
 wait "$pid"
