@@ -176,6 +176,16 @@ TEST_F(MainWindow, TitleIsMirroredIntoTheCaptionAtEveryKeystroke)
     EXPECT_EQ(f().Edit2->text(), "my site [*]");
 }
 
+TEST_F(MainWindow, LineBreaksNeverEnterANameOrTheTitle)
+{
+    f().Edit1->setText("Home\nand\r\naway\r");
+    QTest::keyClick(f().Edit1, Qt::Key_Return);
+    EXPECT_EQ(tabList(), QStringList{"Home and away "});
+    f().Edit2->setText("My\nsite");
+    f().Edit2->insert(QStringLiteral("\u2028x"));
+    EXPECT_EQ(f().caption(), "My site x");
+}
+
 TEST_F(MainWindow, SizeLabelsFollowEveryResize)
 {
     const QSize sizes[] = {{640, 400}, {485, 308}, {1000, 200}};
