@@ -256,4 +256,46 @@ void drawSizeGrip(QPainter& p, const QRect& r, const ClassicPalette& pal)
     }
 }
 
+// A 16 x 16 folder in the top-left of r.
+//
+//   . S S S S . . . . . . .      S = folder shadow
+//   S Y Y Y Y S . . . . . .      Y = folder
+//   S S S S S S S S S S S S      H = highlight
+//   S H H H H H H H H H H S      D = dark shadow
+//   S Y Y Y Y Y Y Y Y Y Y S
+//   S Y Y Y Y Y Y Y Y Y Y S
+//   D D D D D D D D D D D D
+// Open, the same back carries a front flap of folder with a folder-shadow outline that leans
+// left as it goes down.
+void drawFolder(QPainter& p, const QRect& r, const ClassicPalette& pal, FolderState state)
+{
+    const int x = r.left(), y = r.top() + 2;
+    hline(p, x + 2, x + 5, y, pal.folderShadow);
+    vline(p, x + 1, y + 1, y + 1, pal.folderShadow);
+    hline(p, x + 2, x + 5, y + 1, pal.folder);
+    vline(p, x + 6, y + 1, y + 1, pal.folderShadow);
+    if (!state.open) {
+        hline(p, x + 1, x + 13, y + 2, pal.folderShadow);
+        vline(p, x + 1, y + 3, y + 10, pal.folderShadow);
+        vline(p, x + 13, y + 3, y + 10, pal.folderShadow);
+        hline(p, x + 2, x + 12, y + 3, pal.highlight);
+        p.fillRect(QRect(x + 2, y + 4, 11, 7), pal.folder);
+        hline(p, x + 1, x + 13, y + 11, pal.darkShadow);
+        return;
+    }
+    hline(p, x + 1, x + 12, y + 2, pal.folderShadow);
+    vline(p, x + 1, y + 3, y + 10, pal.folderShadow);
+    vline(p, x + 2, y + 3, y + 9, pal.folder);
+    vline(p, x + 12, y + 3, y + 3, pal.folderShadow);
+    // The flap: its top edge starts right of the back and each row below it steps left.
+    hline(p, x + 3, x + 14, y + 4, pal.folderShadow);
+    for (int row = 0; row < 6; ++row) {
+        const int left = x + 3 - row / 3, right = x + 14 - row / 2;
+        pixel(p, left, y + 5 + row, pal.folderShadow);
+        hline(p, left + 1, right - 1, y + 5 + row, pal.folder);
+        pixel(p, right, y + 5 + row, pal.folderShadow);
+    }
+    hline(p, x + 1, x + 11, y + 11, pal.darkShadow);
+}
+
 } // namespace pw::paint

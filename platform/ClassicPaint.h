@@ -26,6 +26,10 @@ struct TabState {
 
 enum class CaptionGlyph { Minimise, Maximise, Restore, Close };
 
+struct FolderState {
+    bool open = false;
+};
+
 void drawWindowFrame(QPainter& p, const QRect& outer, const ClassicPalette& pal);
 void drawButton(QPainter& p, const QRect& r, const ClassicPalette& pal, ButtonState state);
 void drawCaptionBar(QPainter& p, const QRect& r, const ClassicPalette& pal, CaptionState state);
@@ -40,5 +44,6 @@ void drawFocusRect(QPainter& p, const QRect& r, const ClassicPalette& pal);
 void drawSoftRaisedEdge(QPainter& p, const QRect& r, const ClassicPalette& pal);
 void drawLoweredBox(QPainter& p, const QRect& r, const ClassicPalette& pal);
 void drawSizeGrip(QPainter& p, const QRect& r, const ClassicPalette& pal);
+void drawFolder(QPainter& p, const QRect& r, const ClassicPalette& pal, FolderState state);
 
 } // namespace pw::paint

@@ -22,6 +22,8 @@ const ClassicPalette& classicPalette()
         .inactiveCaptionLeft = QColor(0x80, 0x80, 0x80),
         .inactiveCaptionRight = QColor(0xC0, 0xC0, 0xC0),
         .inactiveCaptionText = QColor(0xC0, 0xC0, 0xC0),
+        .folder = QColor(0xFF, 0xFF, 0x00),
+        .folderShadow = QColor(0x80, 0x80, 0x00),
     };
     return pal;
 }

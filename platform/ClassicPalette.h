@@ -22,6 +22,8 @@ struct ClassicPalette {
     QColor inactiveCaptionLeft;
     QColor inactiveCaptionRight;
     QColor inactiveCaptionText;
+    QColor folder;
+    QColor folderShadow;
 };
 
 const ClassicPalette& classicPalette();

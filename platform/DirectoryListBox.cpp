@@ -1,5 +1,7 @@
 #include "DirectoryListBox.h"
 
+#include "ClassicPaint.h"
+#include "ClassicPalette.h"
 #include "ErrorReport.h"
 #include "Exceptions.h"
 
@@ -7,7 +9,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyle>
+#include <QPainter>
+#include <QPixmap>
 
 #include <cerrno>
 #include <dirent.h>
@@ -19,6 +22,15 @@ namespace {
 // Each level of the tree is indented by this many blanks.
 constexpr int kIndent = 2;
 constexpr int kPathRole = Qt::UserRole + 1;
+
+QIcon folderIcon(paint::FolderState state)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    paint::drawFolder(p, pixmap.rect(), classicPalette(), state);
+    return QIcon(pixmap);
+}
 
 QString normalised(const QString& path)
 {
@@ -89,8 +101,8 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event)
 void DirectoryListBox::fill(const QStringList& subdirectories)
 {
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    static const QIcon open = folderIcon({.open = true});
+    static const QIcon closed = folderIcon({.open = false});
     const QStringList parts = m_directory.split(u'/', Qt::SkipEmptyParts);
 
     auto add = [this](const QString& label, const QString& path, const QIcon& icon, int depth) {
