@@ -58,13 +58,7 @@ void ClassicForm::setCaption(const QString& caption)
     update(frameGeometryAt().captionBar());
 }
 
-void ClassicForm::setPaintAsActive(bool on)
-{
-    if (m_paintAsActive == on)
-        return;
-    m_paintAsActive = on;
-    update(frameGeometryAt().captionBar());
-}
+void ClassicForm::setPaintAsActive(bool on) { m_paintAsActive = on; }
 
 bool ClassicForm::paintsActive() const { return m_paintAsActive || isActiveWindow(); }
 

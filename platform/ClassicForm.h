@@ -24,8 +24,9 @@ public:
     QString caption() const { return m_caption; }
     void setCaption(const QString& caption);
 
-    // While set, the title bar is painted in the active colours whatever the focus; screen
-    // copies of the window are taken as the user sees it when it is the active window.
+    // While set, the title bar is painted in the active colours whatever the focus, so that copies
+    // of the window show it as the active window. It requests no repaint: a copy renders the
+    // window into an image of its own and the screen's picture stays as it was.
     void setPaintAsActive(bool on);
     bool paintsActive() const;
 

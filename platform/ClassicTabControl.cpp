@@ -62,9 +62,14 @@ int ClassicTabControl::tabLeft(int index) const
     return x;
 }
 
+QRect ClassicTabControl::tabRectAt(int left, int width)
+{
+    return QRect(left, 2, width, kRowBottom - 1);
+}
+
 QRect ClassicTabControl::tabRect(int index) const
 {
-    return QRect(tabLeft(index), 2, tabWidth(index), kRowBottom - 1);
+    return tabRectAt(tabLeft(index), tabWidth(index));
 }
 
 QRect ClassicTabControl::selectedTabRect(int index) const
@@ -74,7 +79,11 @@ QRect ClassicTabControl::selectedTabRect(int index) const
 
 QRect ClassicTabControl::captionRect(int index) const
 {
-    const QRect tab = tabRect(index);
+    return captionRectIn(tabRect(index), index);
+}
+
+QRect ClassicTabControl::captionRectIn(const QRect& tab, int index) const
+{
     const QRect rows(tab.left(), 4, tab.width(), 14);
     return index == m_tabIndex ? rows.translated(0, -1) : rows;
 }
@@ -96,7 +105,7 @@ QList<QRect> ClassicTabControl::shownTabRects() const
 {
     QList<QRect> rects;
     for (int i = 0, x = kFirstTabX; i < count() && x < width(); ++i) {
-        rects.append(QRect(x, 2, tabWidth(i), kRowBottom - 1));
+        rects.append(tabRectAt(x, tabWidth(i)));
         x += rects.last().width();
     }
     return rects;
@@ -125,7 +134,7 @@ void ClassicTabControl::paintEvent(QPaintEvent*)
         if (i == m_tabIndex)
             continue;
         paint::drawTab(p, rects.at(i), pal, {.selected = false});
-        paint::drawTabCaption(p, captionRect(i), m_tabs.at(i), font(), pal);
+        paint::drawTabCaption(p, captionRectIn(rects.at(i), i), m_tabs.at(i), font(), pal);
     }
     if (m_tabIndex >= 0) {
         paint::drawTab(p, selectedTabRect(m_tabIndex), pal, {.selected = true});

@@ -45,6 +45,8 @@ protected:
 
 private:
     int tabLeft(int index) const;
+    static QRect tabRectAt(int left, int width);
+    QRect captionRectIn(const QRect& tab, int index) const;
     // The rectangles of the tabs that begin inside the control, as drawn when not selected.
     QList<QRect> shownTabRects() const;
 

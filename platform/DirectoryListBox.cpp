@@ -51,7 +51,10 @@ QStringList readSubdirectories(const QString& path)
 
 } // namespace
 
-DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent)
+DirectoryListBox::DirectoryListBox(QWidget* parent)
+    : QListWidget(parent)
+    , m_openFolder(folderIcon({.open = true}))
+    , m_closedFolder(folderIcon({.open = false}))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
@@ -101,8 +104,6 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event)
 void DirectoryListBox::fill(const QStringList& subdirectories)
 {
     clear();
-    static const QIcon open = folderIcon({.open = true});
-    static const QIcon closed = folderIcon({.open = false});
     const QStringList parts = m_directory.split(u'/', Qt::SkipEmptyParts);
 
     auto add = [this](const QString& label, const QString& path, const QIcon& icon, int depth) {
@@ -112,14 +113,14 @@ void DirectoryListBox::fill(const QStringList& subdirectories)
         return it;
     };
     QString path = QStringLiteral("/");
-    QListWidgetItem* current = add(QStringLiteral("/"), path, open, 0);
+    QListWidgetItem* current = add(QStringLiteral("/"), path, m_openFolder, 0);
     for (int i = 0; i < parts.size(); ++i) {
         path = i == 0 ? u'/' + parts[i] : path + u'/' + parts[i];
-        current = add(parts[i], path, open, i + 1);
+        current = add(parts[i], path, m_openFolder, i + 1);
     }
     const QString base = m_directory == QStringLiteral("/") ? QString() : m_directory;
     for (const QString& name : subdirectories)
-        add(name, base + u'/' + name, closed, int(parts.size()) + 1);
+        add(name, base + u'/' + name, m_closedFolder, int(parts.size()) + 1);
     setCurrentItem(current);
     scrollToItem(current);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QListWidget>
 
 namespace pw {
@@ -31,6 +32,8 @@ private:
     void fill(const QStringList& subdirectories);
 
     QString m_directory;
+    QIcon m_openFolder;
+    QIcon m_closedFolder;
 };
 
 } // namespace pw
