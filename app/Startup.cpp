@@ -1,14 +1,14 @@
 #include "Startup.h"
 
 #include "platform/Application.h"
-#include "ui/PaneweaverHelp.h"
-#include "ui/PaneweaverUnit.h"
+#include "platform/ErrorReport.h"
+#include "ui/MainWindow.h"
 
+#include <QDir>
 #include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -71,8 +71,8 @@ int runPaneweaver(const char* programPath)
 
     prepareApplication();
 
-    auto mainWindow = std::make_unique<TForm1>();
-    new TForm2(Form1);
-    Form1->show();
+    MainWindow window;
+    pw::dispatch([&] { window.setDestination(QDir::currentPath()); });
+    window.show();
     return QApplication::exec();
 }

@@ -3,12 +3,8 @@
 #include "Startup.h"
 #include "platform/Application.h"
 #include "platform/FormSurface.h"
-#include "platform/ClassicTabControl.h"
-#include "platform/Edit.h"
-#include "ui/PaneweaverHelp.h"
-#include "ui/PaneweaverUnit.h"
-
-#include <QIcon>
+#include "platform/FrameGeometry.h"
+#include "ui/MainWindow.h"
 
 #include <cstdio>
 
@@ -21,16 +17,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     pw::Application app(argv[0]);
     prepareApplication();
-    TForm1 form;
-    new TForm2(&form);
-    form.show();
-    for (int i = 2; i < argc; ++i) {
-        form.Edit1->setText(QString::fromLocal8Bit(argv[i]));
-        form.Button1Click();
-    }
+    MainWindow window;
+    window.show();
+    for (int i = 2; i < argc; ++i)
+        window.addTab(QString::fromLocal8Bit(argv[i]));
     if (argc > 2)
-        form.TabControl1->setTabIndex(0);
-    const QImage image = pw::FormSurface(form).pixels(QRect(-4, -23, form.width(), form.height()));
+        window.selectTab(0);
+    const QPoint outerCorner(-pw::FrameGeometry::kBorder, -pw::FrameGeometry::kClientTop);
+    const QImage image = pw::FormSurface(window).pixels(QRect(outerCorner, window.size()));
     if (!image.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "paneweaver-render: cannot write %s\n", argv[1]);
         return 1;

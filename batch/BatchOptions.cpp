@@ -117,7 +117,7 @@ QString usageText()
         "  --out DIR      the destination folder (default: the current folder)\n"
         "  --title TEXT   the page title, also shown in the window's title bar\n"
         "                 (default: the title field's start text)\n"
-        "  --size WxH     the window's outer size in pixels (default: 485x308)\n"
+        "  --size WxH     the window's outer size in pixels (default: %1x%2)\n"
         "  --gif          also write a GIF beside every bitmap, so the pages show at once\n"
         "  --alt          give the images and image-map areas ALT texts (the tabs' captions)\n"
         "  --quiet        do not list the files written\n"
@@ -125,7 +125,9 @@ QString usageText()
         "  --version      show the version\n"
         "\n"
         "Exit status: 0 done, 1 the page set could not be made (files written before stay),\n"
-        "2 a usage error.\n");
+        "2 a usage error.\n")
+        .arg(MainWindow::kDefaultSize.width())
+        .arg(MainWindow::kDefaultSize.height());
 }
 
 } // namespace pw::batch

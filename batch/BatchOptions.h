@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/MainWindow.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@ struct BatchOptions {
     QString out;            // empty: the current directory
     QString title;
     bool titleGiven = false;
-    QSize size{485, 308};
+    QSize size = MainWindow::kDefaultSize;
     bool gif = false;
     bool alt = false;
     bool quiet = false;

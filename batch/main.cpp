@@ -1,6 +1,7 @@
 #include "BatchOptions.h"
 #include "BatchRun.h"
 #include "app/Startup.h"
+#include "config-paneweaver.h"
 #include "platform/Application.h"
 
 #include <iostream>
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (std::holds_alternative<pw::batch::VersionRequest>(parsed)) {
-        std::cout << "paneweaver-batch 1.1\n";
+        std::cout << "paneweaver-batch " << pw::config::kVersion << "\n";
         return 0;
     }
     if (const auto* e = std::get_if<pw::batch::UsageError>(&parsed)) {

@@ -2,17 +2,14 @@
 // the strip's 45 rows and writing the same bytes through the same whole-file replacement. The
 // ratio measures our own work: painting, encoding, scanning and assembling the page.
 #include "app/Startup.h"
-#include "generate/PageWriter.h"
+#include "generate/CaptureLayout.h"
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/BmpFormat.h"
-#include "platform/ClassicTabControl.h"
-#include "platform/DirectoryListBox.h"
-#include "platform/Edit.h"
 #include "platform/FileStore.h"
 #include "platform/FormSurface.h"
-#include "ui/PaneweaverHelp.h"
-#include "ui/PaneweaverUnit.h"
+#include "platform/FrameGeometry.h"
+#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,22 +27,19 @@ constexpr int kTabs = 10;
 
 struct Setup {
     QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> window;
     QByteArray bmpBytes;
     QByteArray pageBytes;
 
     Setup()
     {
-        form = std::make_unique<TForm1>();
-        new TForm2(form.get());
-        form->show();
-        form->DirectoryListBox1->setDirectory(dir.path());
-        for (int i = 0; i < kTabs; ++i) {
-            form->Edit1->setText(QStringLiteral("Page %1").arg(QChar(u'A' + i)));
-            form->Button1Click();
-        }
+        window = std::make_unique<MainWindow>();
+        window->show();
+        window->setDestination(dir.path());
+        for (int i = 0; i < kTabs; ++i)
+            window->addTab(QStringLiteral("Page %1").arg(QChar(u'A' + i)));
         // The bytes one tab's files hold, for the floor.
-        form->Button4Click();
+        window->generate({});
         bmpBytes = readAll(dir.filePath(QStringLiteral("pagea.bmp")));
         pageBytes = readAll(dir.filePath(QStringLiteral("pagea.html")));
     }
@@ -71,15 +65,16 @@ void BM_GenerationPerTab(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state)
-        s.form->Button4Click();
+        benchmark::DoNotOptimize(s.window->generate({}));
     state.SetItemsProcessed(state.iterations() * kTabs);
 }
 
 void BM_FloorPerTab(benchmark::State& state)
 {
     Setup& s = setup();
-    const pw::FormSurface screen(*s.form);
-    const QRect strip(-4, -23, s.form->width(), 45);
+    const pw::FormSurface screen(*s.window);
+    const QRect strip(-pw::FrameGeometry::kBorder, -pw::FrameGeometry::kClientTop, s.window->width(),
+                      pw::capture::kStripHeight);
     for (auto _ : state) {
         for (int i = 0; i < kTabs; ++i) {
             benchmark::DoNotOptimize(screen.pixels(strip));

@@ -1,25 +1,36 @@
 #pragma once
 
+#include "PageOptions.h"
+
+#include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <optional>
 
 namespace pw {
 
-class Bitmap;
 class TemplateWindow;
 
-// Writes one tab's page; given the tab's index, the strip bitmap holding that tab's strip, and
-// the tab list.
-using PageWriter = std::function<void(int index, const Bitmap& strip, const QStringList& tabs)>;
+// Why a run did not complete.
+struct GenerationFailure {
+    // Refused: nothing was written. Stopped: the run ended where a file could not be written;
+    // the files written before stay.
+    enum class Kind { Refused, Stopped };
+    Kind kind;
+    QString message;
+    // The file and the system's reason, where a file could not be written.
+    QString detail;
+};
 
-inline constexpr int kStripHeight = 45;
-inline constexpr int kBottomHeight = 26;
+// What a run did.
+struct GenerationResult {
+    QStringList written; // the paths of the files written, in order
+    std::optional<GenerationFailure> failure;
+};
 
 // "Generate!": for every tab, select it, copy the window's top strip into a bitmap, save it as
-// the tab's bitmap file and have its page written; then select no tab and write the left-edge,
-// right-edge and bottom pieces of the frame. An empty tab list is refused with an error box.
-// A failure ends the run where it happens; files written before stay.
-void runGeneration(TemplateWindow& window, const PageWriter& writePage);
+// the tab's bitmap file and write its page; then select no tab and write the left-edge,
+// right-edge and bottom pieces of the frame. The run reports to its caller and shows nothing.
+GenerationResult runGeneration(TemplateWindow& window, const PageOptions& options = {});
 
 } // namespace pw

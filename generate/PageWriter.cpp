@@ -1,10 +1,10 @@
 #include "PageWriter.h"
 
+#include "CaptureLayout.h"
 #include "Settings.h"
-#include "TabFileName.h"
-#include "TemplateWindow.h"
+#include "TabFileStem.h"
 #include "Windows1252.h"
-#include "platform/Bitmap.h"
+#include "config-paneweaver.h"
 #include "platform/FileStore.h"
 
 namespace pw {
@@ -27,40 +27,16 @@ QString altAttribute(const PageOptions& options, const QString& text)
 
 } // namespace
 
-QList<MapArea> scanImageMap(const Canvas& strip, int stripWidth, int selected, int tabCount)
-{
-    QList<MapArea> areas;
-    const int s = selected;
-    int k = 0;
-    TColor leftColor = clWhite;
-    TColor rightColor = s == 1 ? clWhite : clGray;
-    int left = 0;
-    for (int x = 2; x < stripWidth; ++x) {
-        const TColor p = strip.pixel(x, kScanRow);
-        if (p == leftColor) {
-            left = x + 1;
-            leftColor = clRed;
-        } else if (p == rightColor) {
-            areas.append({left, x - 1, k});
-            ++k;
-            leftColor = k == s + 1 ? clBlack : clWhite;
-            rightColor = k == s - 1 ? clWhite : clGray;
-        }
-        if (k >= tabCount)
-            break;
-    }
-    return areas;
-}
-
 QStringList pageLines(const PageContent& page, const PageOptions& options)
 {
-    const QString ownStem = TabFileName(page.captions.at(page.selected), page.selected);
+    const QString ownStem = tabFileStem(page.captions.at(page.selected), page.selected);
     const QString w = QString::number(page.width);
     const QString h = QString::number(page.height);
+    const QString sideWidth = QString::number(capture::kSideWidth);
     const QString decorative = options.altText ? QStringLiteral(" ALT=\"\"") : QString();
 
     QStringList lines{
-        QStringLiteral("<!-- This page was created by Paneweaver v1.1 -->"),
+        QStringLiteral("<!-- This page was created by Paneweaver v%1 -->").arg(QLatin1String(config::kVersion)),
         QStringLiteral("<!--    Please, do not remove this header     -->"),
         QStringLiteral("<!--           You can get it at              -->"),
         webAddressLine(),
@@ -74,28 +50,34 @@ QStringList pageLines(const PageContent& page, const PageOptions& options)
         QStringLiteral(R"(<MAP NAME="windowmap">)"),
     };
     for (const MapArea& a : page.areas) {
-        lines.append(QStringLiteral(R"(<AREA SHAPE="RECT" COORDS="%1,27,%2,42" HREF="%3.html"%4>)")
+        lines.append(QStringLiteral(R"(<AREA SHAPE="RECT" COORDS="%1,%2,%3,%4" HREF="%5.html"%6>)")
                          .arg(a.left)
+                         .arg(capture::kMapTop)
                          .arg(a.right)
-                         .arg(TabFileName(page.captions.at(a.tab), a.tab),
+                         .arg(capture::kScanRow)
+                         .arg(tabFileStem(page.captions.at(a.tab), a.tab),
                               altAttribute(options, page.captions.at(a.tab))));
     }
     const QString comment = QStringLiteral(
         "<!-- ********* Change the Height number to change the total Height of the window ********* -->");
     lines << QStringLiteral("</MAP>")
-          << QStringLiteral(R"(<IMG SRC="%1.gif" WIDTH=%2 HEIGHT=45%3 USEMAP="#windowmap" BORDER=0></TD></TR>)")
-                 .arg(ownStem, w, altAttribute(options, page.captions.at(page.selected)))
-          << QStringLiteral(R"(<TR><TD><IMG SRC="windowleftside.gif" WIDTH=8 HEIGHT=%1%2></TD>)").arg(h, decorative)
+          << QStringLiteral(R"(<IMG SRC="%1.gif" WIDTH=%2 HEIGHT=%3%4 USEMAP="#windowmap" BORDER=0></TD></TR>)")
+                 .arg(ownStem, w, QString::number(capture::kStripHeight),
+                      altAttribute(options, page.captions.at(page.selected)))
+          << QStringLiteral(R"(<TR><TD><IMG SRC="windowleftside.gif" WIDTH=%1 HEIGHT=%2%3></TD>)")
+                 .arg(sideWidth, h, decorative)
           << comment
-          << QStringLiteral("    <TD WIDTH=%1>").arg(page.width - 16)
+          << QStringLiteral("    <TD WIDTH=%1>").arg(page.width - 2 * capture::kSideWidth)
           << QStringLiteral("<!-- ********* Insert your own HTML code from here ********* -->")
           << QStringLiteral(" ") << QStringLiteral(" ") << QStringLiteral(" ")
           << QStringLiteral("<!-- ********* Do not change the code after this mark ********* -->")
           << QStringLiteral("    </TD>")
-          << QStringLiteral(R"(    <TD><IMG SRC="windowrightside.gif" WIDTH=8 HEIGHT=%1%2></TD></TR>)").arg(h, decorative)
+          << QStringLiteral(R"(    <TD><IMG SRC="windowrightside.gif" WIDTH=%1 HEIGHT=%2%3></TD></TR>)")
+                 .arg(sideWidth, h, decorative)
           << comment
           << QStringLiteral("<TR>")
-          << QStringLiteral(R"(<TD COLSPAN=3><IMG SRC="windowbottom.gif" WIDTH=%1 HEIGHT=26%2></TD>)").arg(w, decorative)
+          << QStringLiteral(R"(<TD COLSPAN=3><IMG SRC="windowbottom.gif" WIDTH=%1 HEIGHT=%2%3></TD>)")
+                 .arg(w, QString::number(capture::kBottomHeight), decorative)
           << QStringLiteral("</TR>")
           << QStringLiteral(" ")
           << QStringLiteral("</TABLE>")
@@ -116,19 +98,9 @@ QByteArray encodePage(const QStringList& lines)
     return out;
 }
 
-void writeTabPage(const TemplateWindow& window, int index, const Bitmap& strip,
-                  const QStringList& tabs, const PageOptions& options)
+void writeTabPage(const QString& path, const PageContent& page, const PageOptions& options)
 {
-    const PageContent page{
-        .title = window.title(),
-        .width = window.width(),
-        .height = window.height(),
-        .selected = index,
-        .captions = tabs,
-        .areas = scanImageMap(strip.canvas(), strip.width(), index, int(tabs.size())),
-    };
-    const QByteArray bytes = encodePage(pageLines(page, options));
-    writeWholeFile(window.destination() + u'/' + TabFileName(tabs.at(index), index) + QStringLiteral(".html"), bytes);
+    writeWholeFile(path, encodePage(pageLines(page, options)));
 }
 
 } // namespace pw

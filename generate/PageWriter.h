@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ImageMapScan.h"
+#include "PageOptions.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -7,33 +10,11 @@
 
 namespace pw {
 
-class Bitmap;
-class Canvas;
-class TemplateWindow;
-
-inline constexpr int kScanRow = 42;
-
-// One rectangle of a page's image map, in strip pixels: columns left to right, rows 27 to 42.
-struct MapArea {
-    int left;
-    int right;
-    int tab;
-    bool operator==(const MapArea&) const = default;
-};
-
-// Finds the tab areas in row 42 of a tab strip captured with tab `selected` selected, by the
-// edge colours of the classic tab row; the k-th area found belongs to tab k.
-QList<MapArea> scanImageMap(const Canvas& strip, int stripWidth, int selected, int tabCount);
-
-struct PageOptions {
-    // ALT texts on the images and areas (the tabs' captions, escaped for HTML).
-    bool altText = false;
-};
-
+// What one tab's page shows.
 struct PageContent {
     QString title;
-    int width = 0;  // W
-    int height = 0; // H
+    int width = 0;  // the window's outer width W
+    int height = 0; // the window's outer height H
     int selected = 0;
     QStringList captions;
     QList<MapArea> areas;
@@ -45,8 +26,7 @@ QStringList pageLines(const PageContent& page, const PageOptions& options = {});
 // The lines as the page file holds them: Windows-1252, each line ended by CR LF.
 QByteArray encodePage(const QStringList& lines);
 
-// Writes the page of tab `index` to the destination directory as its stem and ".html".
-void writeTabPage(const TemplateWindow& window, int index, const Bitmap& strip,
-                  const QStringList& tabs, const PageOptions& options = {});
+// Writes the page to the path, replacing a file there whole.
+void writeTabPage(const QString& path, const PageContent& page, const PageOptions& options = {});
 
 } // namespace pw

@@ -8,7 +8,7 @@ namespace pw {
 
 void Canvas::lineTo(int x, int y)
 {
-    const QRgb ink = resolveColor(m_pen.color).rgb();
+    const QRgb ink = m_penColor.rgb();
     // Bresenham, stopping one step short of the end point.
     int x0 = m_penPos.x(), y0 = m_penPos.y();
     const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
@@ -38,23 +38,6 @@ void Canvas::copyRect(const QRect& dest, const DrawingSurface& source, const QRe
     QPainter p(&m_image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(dest.topLeft(), block);
-}
-
-TColor Canvas::pixel(int x, int y) const
-{
-    if (!m_image.rect().contains(x, y))
-        return 0xFFFFFFFFu;
-    return colorFromQRgb(m_image.pixel(x, y));
-}
-
-QImage Canvas::pixels(const QRect& rect) const
-{
-    QImage out(rect.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter p(&out);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(0, 0), m_image, rect);
-    return out;
 }
 
 } // namespace pw

@@ -1,7 +1,5 @@
 #include "ClassicPalette.h"
 
-#include "Colors.h"
-
 namespace pw {
 
 const ClassicPalette& classicPalette()
@@ -51,13 +49,6 @@ QPalette toQPalette(const ClassicPalette& pal)
     q.setColor(QPalette::Disabled, QPalette::WindowText, pal.shadow);
     q.setColor(QPalette::Disabled, QPalette::ButtonText, pal.shadow);
     return q;
-}
-
-QColor resolveColor(TColor c)
-{
-    if (c == clBtnFace)
-        return classicPalette().face;
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
 } // namespace pw

@@ -21,31 +21,31 @@ void ClassicTabControl::addTab(const QString& caption)
     update();
 }
 
-void ClassicTabControl::deleteTab(int index)
+void ClassicTabControl::removeTab(int index)
 {
     if (index < 0 || index >= count())
         return;
     m_tabs.removeAt(index);
-    if (m_tabIndex == index)
-        m_tabIndex = -1;
-    else if (m_tabIndex > index)
-        --m_tabIndex;
+    if (m_current == index)
+        m_current = -1;
+    else if (m_current > index)
+        --m_current;
     update();
 }
 
-void ClassicTabControl::clearTabs()
+void ClassicTabControl::clear()
 {
     m_tabs.clear();
-    m_tabIndex = -1;
+    m_current = -1;
     update();
 }
 
-void ClassicTabControl::setTabIndex(int index)
+void ClassicTabControl::setCurrentIndex(int index)
 {
     const int next = index >= 0 && index < count() ? index : -1;
-    if (next == m_tabIndex)
+    if (next == m_current)
         return;
-    m_tabIndex = next;
+    m_current = next;
     update(QRect(0, 0, width(), kRowBottom + 3));
 }
 
@@ -85,14 +85,14 @@ QRect ClassicTabControl::captionRect(int index) const
 QRect ClassicTabControl::captionRectIn(const QRect& tab, int index) const
 {
     const QRect rows(tab.left(), 4, tab.width(), 14);
-    return index == m_tabIndex ? rows.translated(0, -1) : rows;
+    return index == m_current ? rows.translated(0, -1) : rows;
 }
 
 QRect ClassicTabControl::focusRect() const
 {
-    if (m_tabIndex < 0)
+    if (m_current < 0)
         return {};
-    const QRect tab = tabRect(m_tabIndex);
+    const QRect tab = tabRect(m_current);
     return QRect(tab.left() + 2, 4, tab.width() - 4, 14);
 }
 
@@ -113,8 +113,8 @@ QList<QRect> ClassicTabControl::shownTabRects() const
 
 int ClassicTabControl::tabAt(QPoint pos) const
 {
-    if (m_tabIndex >= 0 && selectedTabRect(m_tabIndex).contains(pos))
-        return m_tabIndex;
+    if (m_current >= 0 && selectedTabRect(m_current).contains(pos))
+        return m_current;
     const QList<QRect> rects = shownTabRects();
     for (int i = 0; i < rects.size(); ++i)
         if (rects.at(i).contains(pos))
@@ -131,14 +131,14 @@ void ClassicTabControl::paintEvent(QPaintEvent*)
 
     const QList<QRect> rects = shownTabRects();
     for (int i = 0; i < rects.size(); ++i) {
-        if (i == m_tabIndex)
+        if (i == m_current)
             continue;
         paint::drawTab(p, rects.at(i), pal, {.selected = false});
         paint::drawTabCaption(p, captionRectIn(rects.at(i), i), m_tabs.at(i), font(), pal);
     }
-    if (m_tabIndex >= 0) {
-        paint::drawTab(p, selectedTabRect(m_tabIndex), pal, {.selected = true});
-        paint::drawTabCaption(p, captionRect(m_tabIndex), m_tabs.at(m_tabIndex), font(), pal);
+    if (m_current >= 0) {
+        paint::drawTab(p, selectedTabRect(m_current), pal, {.selected = true});
+        paint::drawTabCaption(p, captionRect(m_current), m_tabs.at(m_current), font(), pal);
         if (hasFocus())
             paint::drawFocusRect(p, focusRect(), pal);
     }
@@ -149,7 +149,7 @@ void ClassicTabControl::mousePressEvent(QMouseEvent* event)
     const int hit = tabAt(event->position().toPoint());
     if (hit >= 0) {
         setFocus(Qt::MouseFocusReason);
-        setTabIndex(hit);
+        setCurrentIndex(hit);
     }
     QWidget::mousePressEvent(event);
 }
@@ -159,8 +159,8 @@ void ClassicTabControl::keyPressEvent(QKeyEvent* event)
     if (count() == 0 || (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right))
         return QWidget::keyPressEvent(event);
     const int step = event->key() == Qt::Key_Left ? -1 : 1;
-    const int from = m_tabIndex < 0 ? (step > 0 ? -1 : count()) : m_tabIndex;
-    setTabIndex(std::clamp(from + step, 0, count() - 1));
+    const int from = m_current < 0 ? (step > 0 ? -1 : count()) : m_current;
+    setCurrentIndex(std::clamp(from + step, 0, count() - 1));
 }
 
 void ClassicTabControl::focusInEvent(QFocusEvent* event)

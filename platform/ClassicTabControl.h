@@ -5,9 +5,9 @@
 
 namespace pw {
 
-// One row of tabs over a single shared display area. Tabs holds the captions in order, shown
-// literally; TabIndex is the selected tab, -1 for none. Tabs that do not fit are cut off at the
-// right edge; the row never scrolls.
+// One row of tabs over a single shared display area. tabs() holds the captions in order, shown
+// literally; currentIndex() is the selected tab, -1 for none. Tabs that do not fit are cut off at
+// the right edge; the row never scrolls.
 class ClassicTabControl : public QWidget {
     Q_OBJECT
 public:
@@ -20,12 +20,12 @@ public:
     const QStringList& tabs() const { return m_tabs; }
     int count() const { return int(m_tabs.size()); }
     void addTab(const QString& caption);
-    void deleteTab(int index);
-    void clearTabs();
+    void removeTab(int index);
+    void clear();
 
-    int tabIndex() const { return m_tabIndex; }
+    int currentIndex() const { return m_current; }
     // Only the selected tab changes; nothing else in the window reacts.
-    void setTabIndex(int index);
+    void setCurrentIndex(int index);
 
     // Geometry in control coordinates.
     int tabWidth(int index) const;
@@ -51,7 +51,7 @@ private:
     QList<QRect> shownTabRects() const;
 
     QStringList m_tabs;
-    int m_tabIndex = -1;
+    int m_current = -1;
 };
 
 } // namespace pw

@@ -1,6 +1,5 @@
 #include "Edit.h"
 
-#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QValidator>
 
@@ -25,16 +24,6 @@ Edit::Edit(const QString& text, QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new SingleLine(this));
     setText(text);
-}
-
-void Edit::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        emit keyPress(QChar(13));
-    else
-        for (const QChar c : event->text())
-            emit keyPress(c);
-    QLineEdit::keyPressEvent(event);
 }
 
 } // namespace pw

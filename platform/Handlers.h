@@ -6,8 +6,10 @@
 
 namespace pw {
 
-// Connects a control's event to a handler of a window. A failure that leaves the handler ends
-// it and reaches the default report; the event loop goes on.
+// Connects a control's signal to a handler of a window. This is where the program's failures are
+// caught: one that leaves a handler ends it and is shown as the default report (dispatch()), and
+// the event loop goes on. Code that runs a handler by hand goes through dispatch() too;
+// Application::notify is only the last resort for the platform widgets' own events.
 template <class Sender, class Signal, class Receiver, class... Args>
 void connectHandler(Sender* sender, Signal signal, Receiver* receiver,
                     void (Receiver::*handler)(Args...))

@@ -12,22 +12,21 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent)
     setSortingEnabled(false);
 }
 
-void ListBox::setItemHeight(int height) { m_itemHeight = height; }
+void ListBox::setEntryHeight(int height) { m_entryHeight = height; }
 
-void ListBox::addItem(const QString& text)
+void ListBox::appendEntry(const QString& text)
 {
     auto* item = new QListWidgetItem(text, this);
-    item->setSizeHint(QSize(0, m_itemHeight));
+    item->setSizeHint(QSize(0, m_entryHeight));
 }
 
-void ListBox::deleteItem(int index)
+void ListBox::removeEntry(int row)
 {
-    delete takeItem(index);
-    // The list keeps no selection and no current entry after a deletion.
+    delete takeItem(row);
     setCurrentRow(-1, QItemSelectionModel::Clear);
 }
 
-int ListBox::selectedIndex() const
+int ListBox::selectedRow() const
 {
     const auto rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
@@ -37,15 +36,15 @@ void ListBox::mousePressEvent(QMouseEvent* event)
 {
     QListWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
-        emit clicked();
+        emit picked();
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
-    const int before = selectedIndex();
+    const int before = selectedRow();
     QListWidget::keyPressEvent(event);
-    if (selectedIndex() != before)
-        emit clicked();
+    if (selectedRow() != before)
+        emit picked();
 }
 
 } // namespace pw

@@ -4,27 +4,29 @@
 
 namespace pw {
 
-// A single-selection, unsorted list box. clicked() is raised when the user changes or clicks
-// the selection, by mouse or keyboard, never for changes the program makes.
+// A single-selection, unsorted list of one-line entries of a fixed height. picked() is raised
+// when the user changes or clicks the selection, by mouse or keyboard, never for changes the
+// program makes.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent = nullptr);
 
-    void setItemHeight(int height);
-    void addItem(const QString& text);
-    void deleteItem(int index);
-    int selectedIndex() const;
+    void setEntryHeight(int height);
+    void appendEntry(const QString& text);
+    // Leaves no entry selected or current.
+    void removeEntry(int row);
+    int selectedRow() const; // -1 with none
 
 signals:
-    void clicked();
+    void picked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int m_itemHeight = 13;
+    int m_entryHeight = 13;
 };
 
 } // namespace pw

@@ -10,7 +10,6 @@ namespace pw {
 namespace {
 std::optional<QMessageBox::StandardButton> g_nextAnswer;
 std::optional<MessageBox::Shown> g_lastShown;
-MessageBox::Presenter g_presenter;
 } // namespace
 
 std::unique_ptr<QMessageBox> MessageBox::create(const QString& caption, const QString& text,
@@ -32,8 +31,6 @@ QMessageBox::StandardButton MessageBox::show(const QString& caption, const QStri
         g_nextAnswer.reset();
         return answer;
     }
-    if (g_presenter)
-        return g_presenter(*g_lastShown);
     auto box = create(caption, text, icon);
     box->adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -50,8 +47,6 @@ void MessageBox::showFailure(const QString& message)
 {
     show(Application::title(), message + u'.', QMessageBox::Critical);
 }
-
-void MessageBox::setPresenter(Presenter presenter) { g_presenter = std::move(presenter); }
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) { g_nextAnswer = answer; }
 

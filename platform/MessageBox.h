@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,11 +25,6 @@ public:
 
     static std::unique_ptr<QMessageBox> create(const QString& caption, const QString& text,
                                                QMessageBox::Icon icon);
-
-    // Shows boxes some other way (a program without a display writes them out); none restores
-    // the modal box.
-    using Presenter = std::function<QMessageBox::StandardButton(const Shown&)>;
-    static void setPresenter(Presenter presenter);
 
     static void setNextAnswer(QMessageBox::StandardButton answer);
     static std::optional<Shown> lastShown();

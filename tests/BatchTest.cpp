@@ -1,9 +1,8 @@
 #include "Support.h"
 #include "batch/BatchOptions.h"
 #include "batch/GifWriter.h"
-#include "platform/DirectoryListBox.h"
 #include "platform/Edit.h"
-#include "ui/PaneweaverUnit.h"
+#include "ui/MainWindow.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -163,16 +162,16 @@ TEST(BatchProgram, WritesWhatTheWindowWrites)
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
 
     test::MainWindowFixture fx;
-    TForm1& form = fx.form();
+    const test::MainWindowParts& ui = fx.ui();
     for (const QString& name : names) {
-        form.Edit1->setText(name);
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        ui.tabNameEdit->setText(name);
+        QTest::mouseClick(ui.addButton, Qt::LeftButton);
     }
-    form.Edit2->selectAll();
-    QTest::keyClick(form.Edit2, Qt::Key_Delete);
-    form.Edit2->insert(title); // typed: the test's key helpers know ASCII only
-    form.resize(600, 350);
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    ui.titleEdit->selectAll();
+    QTest::keyClick(ui.titleEdit, Qt::Key_Delete);
+    ui.titleEdit->insert(title); // typed: the test's key helpers know ASCII only
+    fx.window().resize(600, 350);
+    QTest::mouseClick(ui.generateButton, Qt::LeftButton);
 
     const QStringList files = filesIn(fx.dir());
     EXPECT_EQ(files, filesIn(byBatch.path()));

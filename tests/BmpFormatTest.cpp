@@ -25,7 +25,7 @@ void fillWithNoise(pw::Bitmap& bmp, int w, int h, quint32 seed)
     QRandomGenerator rng(seed);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            bmp.canvas().pen().color = rng.generate() & 0x00FFFFFF;
+            bmp.canvas().setPenColor(QColor::fromRgb(rng.generate() | 0xFF000000u));
             bmp.canvas().moveTo(x, y);
             bmp.canvas().lineTo(x + 1, y);
         }

@@ -7,7 +7,11 @@
 namespace {
 
 using pw::Bitmap;
-using pw::TColor;
+
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kWhite = qRgb(0xFF, 0xFF, 0xFF);
+
+QRgb pixelAt(const Bitmap& b, int x, int y) { return b.image().pixel(x, y); }
 
 void size(Bitmap& b, int w, int h)
 {
@@ -29,41 +33,40 @@ TEST(Canvas, LineLeavesItsEndPointOut)
     };
     for (const Case& c : cases) {
         Bitmap b;
-        size(b, 6, 5);
-        b.canvas().pen().color = pw::clBlack;
+    size(b, 6, 5);
+        b.canvas().setPenColor(Qt::black);
         b.canvas().moveTo(c.from.x(), c.from.y());
         b.canvas().lineTo(c.to.x(), c.to.y());
         int black = 0;
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 6; ++x)
-                black += b.canvas().pixel(x, y) == pw::clBlack;
+                black += pixelAt(b, x, y) == kBlack;
         EXPECT_EQ(black, int(c.painted.size()));
         for (QPoint p : c.painted)
-            EXPECT_EQ(b.canvas().pixel(p.x(), p.y()), pw::clBlack) << p.x() << "," << p.y();
+            EXPECT_EQ(pixelAt(b, p.x(), p.y()), kBlack) << p.x() << "," << p.y();
     }
 }
 
-TEST(Canvas, PixelsReadAsBlueGreenRedAndSystemColoursResolveWhenDrawn)
+TEST(Canvas, LinesTakeThePensColourAndLeaveTheRestWhite)
 {
     Bitmap b;
-        size(b, 3, 1);
-    b.canvas().pen().color = 0x00336699; // red 0x99, green 0x66, blue 0x33
+    size(b, 3, 1);
+    b.canvas().setPenColor(QColor(0x99, 0x66, 0x33));
     b.canvas().moveTo(0, 0);
     b.canvas().lineTo(1, 0);
-    b.canvas().pen().color = pw::clBtnFace;
+    b.canvas().setPenColor(pw::classicPalette().face);
     b.canvas().lineTo(2, 0);
-    EXPECT_EQ(qRed(b.image().pixel(0, 0)), 0x99);
-    EXPECT_EQ(qBlue(b.image().pixel(0, 0)), 0x33);
-    EXPECT_EQ(b.canvas().pixel(0, 0), 0x00336699u);
-    EXPECT_EQ(b.canvas().pixel(1, 0), pw::colorFromQRgb(pw::classicPalette().face.rgb()));
-    EXPECT_EQ(b.canvas().pixel(2, 0), pw::clWhite);
+    EXPECT_EQ(qRed(pixelAt(b, 0, 0)), 0x99);
+    EXPECT_EQ(qBlue(pixelAt(b, 0, 0)), 0x33);
+    EXPECT_EQ(pixelAt(b, 1, 0), pw::classicPalette().face.rgb());
+    EXPECT_EQ(pixelAt(b, 2, 0), kWhite);
 }
 
 TEST(Bitmap, ResizingKeepsTheTopLeftAndFillsWithWhite)
 {
     Bitmap b;
-        size(b, 4, 4);
-    b.canvas().pen().color = pw::clBlack;
+    size(b, 4, 4);
+    b.canvas().setPenColor(Qt::black);
     for (int y = 0; y < 4; ++y) {
         b.canvas().moveTo(0, y);
         b.canvas().lineTo(4, y);
@@ -75,25 +78,29 @@ TEST(Bitmap, ResizingKeepsTheTopLeftAndFillsWithWhite)
     EXPECT_EQ(b.height(), 6);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(b.canvas().pixel(x, y), x < 2 && y < 4 ? pw::clBlack : pw::clWhite) << x << "," << y;
+            EXPECT_EQ(pixelAt(b, x, y), x < 2 && y < 4 ? kBlack : kWhite) << x << "," << y;
 }
 
 TEST(Canvas, CopiesARectangleOfAnotherSurface)
 {
-    Bitmap source;
-        size(source, 5, 5);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 5; ++x) {
-            source.canvas().pen().color = TColor(x * 10 + y);
-            source.canvas().moveTo(x, y);
-            source.canvas().lineTo(x + 1, y);
+    // A 5 x 5 surface whose pixels tell where they lie.
+    class Source : public pw::DrawingSurface {
+    public:
+        QImage pixels(const QRect& r) const override
+        {
+            QImage out(r.size(), QImage::Format_RGB32);
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < r.width(); ++x)
+                    out.setPixel(x, y, qRgb((r.left() + x) * 10 + r.top() + y, 0, 0));
+            return out;
         }
+    } source;
     Bitmap dest;
-        size(dest, 3, 2);
-    dest.canvas().copyRect(QRect(0, 0, 3, 2), source.canvas(), QRect(1, 2, 3, 2));
+    size(dest, 3, 2);
+    dest.canvas().copyRect(QRect(0, 0, 3, 2), source, QRect(1, 2, 3, 2));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(dest.canvas().pixel(x, y), TColor((x + 1) * 10 + (y + 2)));
+            EXPECT_EQ(pixelAt(dest, x, y), qRgb((x + 1) * 10 + (y + 2), 0, 0));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "platform/ClassicFont.h"
 #include "platform/ClassicPalette.h"
 #include "platform/ClassicTabControl.h"
-#include "ui/PaneweaverUnit.h"
+#include "ui/MainWindow.h"
 
 #include <QTest>
 
@@ -29,13 +29,13 @@ void expectPixels(const QImage& image, const std::vector<PixelCase>& cases)
 }
 
 // Window coordinates of a point of the tab control.
-QPoint inWindow(int x, int y) { return QPoint(x + 4, y + 23); }
+QPoint inWindow(int x, int y) { return QPoint(x, y) + test::kClientOrigin; }
 
 class ClassicLook : public ::testing::Test {
 protected:
     test::MainWindowFixture fx;
     void SetUp() override { fx.typeTabs({QStringLiteral("Home"), QStringLiteral("About us"), QStringLiteral("Contact")}); }
-    pw::ClassicTabControl& tabs() const { return *fx.form().TabControl1; }
+    pw::ClassicTabControl& tabs() const { return *fx.ui().tabs; }
 };
 
 TEST_F(ClassicLook, FrameTitleBarAndDisplayArea)
@@ -90,7 +90,7 @@ TEST_F(ClassicLook, TabRowWithAndWithoutSelection)
 {
     for (int selected : {-1, 1}) {
         SCOPED_TRACE(testing::Message() << "selected tab " << selected);
-        tabs().setTabIndex(selected);
+        tabs().setCurrentIndex(selected);
         const QImage img = fx.windowImage();
         std::vector<PixelCase> cases;
         std::set<int> sides; // columns of the control that row 19 may show in a shade
@@ -141,11 +141,11 @@ TEST_F(ClassicLook, TabRowWithAndWithoutSelection)
 
 TEST_F(ClassicLook, CaptionTextStaysOffTheScannedRowAndTheFocusShowsInsideTheSelectedTab)
 {
-    fx.form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fx.form()));
+    fx.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fx.window()));
     tabs().setFocus();
     ASSERT_TRUE(tabs().hasFocus());
-    tabs().setTabIndex(2);
+    tabs().setCurrentIndex(2);
     const QImage img = fx.windowImage();
     const QRect focus = tabs().focusRect();
     ASSERT_FALSE(focus.isEmpty());

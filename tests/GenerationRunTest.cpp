@@ -5,10 +5,8 @@
 #include "platform/ClassicPalette.h"
 #include "platform/ClassicTabControl.h"
 #include "platform/DirectoryListBox.h"
-#include "platform/ErrorReport.h"
-#include "platform/FileStore.h"
 #include "platform/MessageBox.h"
-#include "ui/PaneweaverUnit.h"
+#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -55,20 +53,13 @@ public:
     const pw::DrawingSurface& screen() const override { return surface; }
 };
 
-// Collects the paths of the files written while it lives.
-class WrittenFiles {
-public:
-    WrittenFiles() { pw::setFileWriteListener([this](const QString& p) { paths.append(p); }); }
-    ~WrittenFiles() { pw::setFileWriteListener({}); }
-    QStringList names() const
-    {
-        QStringList out;
-        for (const QString& p : paths)
-            out.append(QFileInfo(p).fileName());
-        return out;
-    }
-    QStringList paths;
-};
+QStringList namesOf(const QStringList& paths)
+{
+    QStringList out;
+    for (const QString& p : paths)
+        out.append(QFileInfo(p).fileName());
+    return out;
+}
 
 void expectCopiedFrom(const QImage& image, QPoint sourceOrigin, const char* what)
 {
@@ -90,28 +81,25 @@ TEST(GenerationRun, CopiesTheRectanglesOfEachImageInOrder)
         window.dest = dir.path();
         window.w = size.width();
         window.h = size.height();
-        WrittenFiles written;
-        std::vector<int> pagesAsked;
-        pw::runGeneration(window, [&](int i, const pw::Bitmap& strip, const QStringList& tabs) {
-            pagesAsked.push_back(i);
-            EXPECT_EQ(tabs, window.tabList);
-            EXPECT_EQ(QSize(strip.width(), strip.height()), QSize(window.w, 45));
-            EXPECT_EQ(window.selections.back(), i);
-        });
+        const pw::GenerationResult result = pw::runGeneration(window);
+        EXPECT_FALSE(result.failure);
         EXPECT_EQ(window.selections, (std::vector<int>{0, 1, 2, -1}));
-        EXPECT_EQ(pagesAsked, (std::vector<int>{0, 1, 2}));
-        EXPECT_EQ(written.names(), QStringList({"home.bmp", "aboutus.bmp", "contact.bmp", "windowleftside.bmp",
-                                                "windowrightside.bmp", "windowbottom.bmp"}));
+        EXPECT_EQ(namesOf(result.written),
+                  QStringList({"home.bmp", "home.html", "aboutus.bmp", "aboutus.html", "contact.bmp", "contact.html",
+                               "windowleftside.bmp", "windowrightside.bmp", "windowbottom.bmp"}))
+            << "the files in the order written";
+        for (const char* strip : {"home.bmp", "aboutus.bmp", "contact.bmp"})
+            EXPECT_EQ(test::readImage(dir.filePath(strip)).size(), QSize(window.w, 45)) << strip;
         const int W = window.w, H = window.h;
         const QImage strip = test::readImage(dir.filePath("home.bmp"));
         ASSERT_EQ(strip.size(), QSize(W, 45));
-        expectCopiedFrom(strip, {-4, -23}, "tab strip");
+        expectCopiedFrom(strip, -test::kClientOrigin, "tab strip");
         const QImage left = test::readImage(dir.filePath("windowleftside.bmp"));
         ASSERT_EQ(left.size(), QSize(8, 6));
-        expectCopiedFrom(left, {-4, 22}, "left-edge piece");
+        expectCopiedFrom(left, QPoint(0, 45) - test::kClientOrigin, "left-edge piece");
         const QImage bottom = test::readImage(dir.filePath("windowbottom.bmp"));
         ASSERT_EQ(bottom.size(), QSize(W, 26));
-        expectCopiedFrom(bottom, {-4, H - 49}, "bottom piece");
+        expectCopiedFrom(bottom, QPoint(0, H - 26) - test::kClientOrigin, "bottom piece");
 
         const QImage right = test::readImage(dir.filePath("windowrightside.bmp"));
         ASSERT_EQ(right.size(), QSize(8, 6));
@@ -129,32 +117,32 @@ TEST(GenerationRun, JoinsTheDestinationAndNameWithOneSeparatorWhateverTheDestina
     FakeWindow window;
     window.tabList = {"Tab 1", "tab1", "!!!"};
     window.dest = dir.path() + "/";
-    WrittenFiles written;
-    pw::runGeneration(window, [](int, const pw::Bitmap&, const QStringList&) {});
-    ASSERT_EQ(written.paths.size(), 6);
-    EXPECT_EQ(written.paths[0], dir.path() + "//tab1.bmp");
-    EXPECT_EQ(written.paths[1], dir.path() + "//tab1.bmp");
-    EXPECT_EQ(written.paths[2], dir.path() + "//ExtendedTab2.bmp");
-    EXPECT_EQ(written.paths[5], dir.path() + "//windowbottom.bmp");
+    const QStringList written = pw::runGeneration(window).written;
+    ASSERT_EQ(written.size(), 9);
+    EXPECT_EQ(written[0], dir.path() + "//tab1.bmp");
+    EXPECT_EQ(written[1], dir.path() + "//tab1.html");
+    EXPECT_EQ(written[2], dir.path() + "//tab1.bmp");
+    EXPECT_EQ(written[4], dir.path() + "//ExtendedTab2.bmp");
+    EXPECT_EQ(written[8], dir.path() + "//windowbottom.bmp");
 }
 
 // The run on the real window, driven as a user drives it.
 class GenerateOnTheWindow : public ::testing::Test {
 protected:
     test::MainWindowFixture fx;
-    TForm1& form() const { return fx.form(); }
+    MainWindow& window() const { return fx.window(); }
     QString file(const QString& name) const { return fx.dir() + "/" + name; }
-    void clickGenerate() const { QTest::mouseClick(form().Button4, Qt::LeftButton); }
-    int selected() const { return form().TabControl1->tabIndex(); }
+    void clickGenerate() const { QTest::mouseClick(fx.ui().generateButton, Qt::LeftButton); }
+    int selected() const { return fx.ui().tabs->currentIndex(); }
 };
 
 TEST_F(GenerateOnTheWindow, OneTabWritesItsFilesInOrderAndSelectsNoTab)
 {
     fx.typeTabs({"Home"});
-    WrittenFiles written;
-    clickGenerate();
-    EXPECT_EQ(written.names(), QStringList({"home.bmp", "home.html", "windowleftside.bmp", "windowrightside.bmp",
-                                            "windowbottom.bmp"}));
+    const pw::GenerationResult result = window().generate({});
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(namesOf(result.written), QStringList({"home.bmp", "home.html", "windowleftside.bmp",
+                                                    "windowrightside.bmp", "windowbottom.bmp"}));
     EXPECT_EQ(selected(), -1);
     EXPECT_EQ(test::readFile(file("home.bmp")).size(), 65574);
     EXPECT_EQ(test::readFile(file("windowleftside.bmp")).size(), 198);
@@ -166,20 +154,20 @@ TEST_F(GenerateOnTheWindow, EachStripShowsItsOwnTabSelected)
     const QStringList names{"Home", "About us", "Contact"};
     fx.typeTabs(names);
     clickGenerate();
-    const pw::ClassicTabControl& tabs = *form().TabControl1;
+    const pw::ClassicTabControl& tabs = *fx.ui().tabs;
     const QColor highlight = pw::classicPalette().highlight, dark = pw::classicPalette().darkShadow;
     for (int i = 0; i < names.size(); ++i) {
         const QImage strip = test::readImage(file(QStringList{"home.bmp", "aboutus.bmp", "contact.bmp"}[i]));
         ASSERT_EQ(strip.size(), QSize(485, 45));
         for (int t = 0; t < names.size(); ++t) {
-            // A selected tab is raised: its top line lies in control row 0 (strip row 23).
-            const QRect raised = tabs.selectedTabRect(t);
-            const bool isRaised = QColor(strip.pixel(raised.left() + 4 + 3, 23)) == highlight;
+            // A selected tab is raised: its top line lies in control row 0.
+            const QRect raised = tabs.selectedTabRect(t).translated(test::kClientOrigin);
+            const bool isRaised = QColor(strip.pixel(raised.left() + 3, raised.top())) == highlight;
             EXPECT_EQ(isRaised, t == i) << "strip " << i << ", tab " << t;
         }
-        const QRect sel = tabs.selectedTabRect(i);
-        EXPECT_EQ(QColor(strip.pixel(sel.left() + 4, 42)), highlight) << "strip " << i;
-        EXPECT_EQ(QColor(strip.pixel(sel.right() + 4, 42)), dark) << "strip " << i;
+        const QRect sel = tabs.selectedTabRect(i).translated(test::kClientOrigin);
+        EXPECT_EQ(QColor(strip.pixel(sel.left(), 42)), highlight) << "strip " << i;
+        EXPECT_EQ(QColor(strip.pixel(sel.right(), 42)), dark) << "strip " << i;
     }
 }
 
@@ -187,38 +175,48 @@ TEST_F(GenerateOnTheWindow, FramePiecesAreTheWindowsOwnPixelsAtAnySize)
 {
     for (QSize size : {QSize(485, 308), QSize(640, 400)}) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
-        form().resize(size);
+        window().resize(size);
         fx.typeTabs({"Home"});
         clickGenerate();
-        const QImage window = fx.windowImage();
-        ASSERT_EQ(window.size(), size);
+        const QImage shown = fx.windowImage();
+        ASSERT_EQ(shown.size(), size);
         const QImage strip = test::readImage(file("home.bmp"));
         EXPECT_EQ(strip.size(), QSize(size.width(), 45));
         const QImage left = test::readImage(file("windowleftside.bmp"));
-        EXPECT_EQ(left, window.copy(0, 45, 8, 6));
+        EXPECT_EQ(left, shown.copy(0, 45, 8, 6));
         const QImage bottom = test::readImage(file("windowbottom.bmp"));
-        EXPECT_EQ(bottom, window.copy(0, size.height() - 26, size.width(), 26));
+        EXPECT_EQ(bottom, shown.copy(0, size.height() - 26, size.width(), 26));
         // The bottom piece holds the display area's last rows, the status bar and the frame.
         EXPECT_EQ(QColor(bottom.pixel(100, 25)), QColor(Qt::black));
         EXPECT_EQ(QColor(bottom.pixel(100, 2)), QColor(Qt::black));
         EXPECT_EQ(QColor(bottom.pixel(100, 1)), pw::classicPalette().shadow);
-        form().Button3Click();
+        QTest::mouseClick(fx.ui().clearButton, Qt::LeftButton);
     }
 }
 
 TEST_F(GenerateOnTheWindow, NoTabsShowsTheDialogAndWritesNothing)
 {
-    form().TabControl1->setTabIndex(-1);
+    fx.ui().tabs->setCurrentIndex(-1);
     pw::MessageBox::clearLastShown();
     pw::MessageBox::setNextAnswer(QMessageBox::Ok);
-    WrittenFiles written;
     clickGenerate();
     const auto shown = pw::MessageBox::lastShown();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->caption, "Error");
     EXPECT_EQ(shown->text, "You must place at least 1 tab");
     EXPECT_EQ(shown->icon, QMessageBox::Critical);
-    EXPECT_TRUE(written.paths.isEmpty());
+    EXPECT_TRUE(QDir(fx.dir()).isEmpty());
+}
+
+TEST_F(GenerateOnTheWindow, NoTabsIsReportedToTheCallerAndNothingIsShown)
+{
+    pw::MessageBox::clearLastShown();
+    const pw::GenerationResult result = window().generate({});
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Refused);
+    EXPECT_EQ(result.failure->message, "You must place at least 1 tab");
+    EXPECT_TRUE(result.written.isEmpty());
+    EXPECT_FALSE(pw::MessageBox::lastShown()) << "the caller decides what to show";
     EXPECT_TRUE(QDir(fx.dir()).isEmpty());
 }
 
@@ -243,14 +241,18 @@ TEST_F(GenerateOnTheWindow, AFailureStopsTheRunWhereItHappensAndKeepsWhatWasWrit
         QDir().mkpath(fx.dir());
         QDir(fx.dir()).mkdir(c.blocker);
         test::writeFile(file("windowbottom.bmp"), "earlier");
+        const pw::GenerationResult result = window().generate({});
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Stopped);
+        EXPECT_EQ(namesOf(result.written), c.expectedWritten);
+        EXPECT_EQ(selected(), c.selectedAfter);
+        // The button shows the same failure as the default report.
         pw::MessageBox::clearLastShown();
         pw::MessageBox::setNextAnswer(QMessageBox::Ok);
-        WrittenFiles written;
         clickGenerate();
         ASSERT_TRUE(pw::MessageBox::lastShown());
         EXPECT_EQ(pw::MessageBox::lastShown()->caption, "Paneweaver");
         EXPECT_EQ(pw::MessageBox::lastShown()->text, "Cannot create file " + file(c.blocker) + ".");
-        EXPECT_EQ(written.names(), c.expectedWritten);
         EXPECT_EQ(selected(), c.selectedAfter);
         EXPECT_EQ(test::readFile(file("windowbottom.bmp")), QByteArray("earlier"));
         EXPECT_EQ(QFileInfo::exists(file("contact.bmp")), c.expectedWritten.contains("contact.bmp"));
@@ -278,7 +280,7 @@ TEST_F(GenerateOnTheWindow, AFileThatCannotBeCreatedIsReportedWithThePathAsBuilt
     // A destination folder that has gone since it was chosen.
     const QString missing = fx.dir() + "/gone";
     QDir().mkpath(missing);
-    form().DirectoryListBox1->setDirectory(missing);
+    fx.ui().folderTree->setDirectory(missing);
     QDir(missing).removeRecursively();
     pw::MessageBox::setNextAnswer(QMessageBox::Ok);
     clickGenerate();
@@ -301,7 +303,7 @@ TEST_F(GenerateOnTheWindow, AWriteThatStopsShortIsReportedAndTheEarlierFileStays
         const rlimit limit{20000, 20000};
         setrlimit(RLIMIT_FSIZE, &limit);
         pw::MessageBox::setNextAnswer(QMessageBox::Ok);
-        pw::dispatch([this] { form().Button4Click(); });
+        clickGenerate();
         const QString text = pw::MessageBox::lastShown() ? pw::MessageBox::lastShown()->text : "nothing shown";
         const QByteArray report = (text + "|" + QString::number(selected())).toUtf8();
         [[maybe_unused]] auto n = write(out[1], report.constData(), size_t(report.size()));

@@ -1,6 +1,7 @@
 #include "Support.h"
-#include "ui/PaneweaverHelp.h"
-#include "ui/PaneweaverUnit.h"
+#include "config-paneweaver.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
 #include "platform/ClassicTabControl.h"
 
 #include <QCloseEvent>
@@ -13,19 +14,22 @@
 
 namespace {
 
-class HelpWindow : public ::testing::Test {
+class HelpWindowTest : public ::testing::Test {
 protected:
     test::MainWindowFixture fx;
-    void pressHelp() const { QTest::mouseClick(fx.form().Button5, Qt::LeftButton); }
+    HelpWindow& help() const { return fx.window().helpWindow(); }
+    QPlainTextEdit* text() const { return fx.ui().helpText; }
+    QPushButton* ok() const { return fx.ui().helpOkButton; }
+    void pressHelp() const { QTest::mouseClick(fx.ui().helpButton, Qt::LeftButton); }
 };
 
-TEST_F(HelpWindow, HoldsItsThirteenLines)
+TEST_F(HelpWindowTest, HoldsItsThirteenLines)
 {
     QStringList lines;
-    for (QTextBlock b = Form2->Memo1->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = text()->document()->begin(); b.isValid(); b = b.next())
         lines.append(b.text());
     const QStringList expected{
-        "Paneweaver v1.1",
+        QStringLiteral("Paneweaver v%1").arg(QLatin1String(pw::config::kVersion)),
         "",
         "This program will generate a squeletton  HTML code & images to",
         "create window-style menu. Just select the directory in which you",
@@ -40,53 +44,53 @@ TEST_F(HelpWindow, HoldsItsThirteenLines)
         "",
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(Form2->windowTitle(), "Help");
-    EXPECT_EQ(Form2->size(), QSize(325, 203));
-    EXPECT_EQ(Form2->Memo1->geometry(), QRect(0, 0, 325, 169));
-    EXPECT_EQ(Form2->Button1->geometry(), QRect(125, 168, 75, 25));
-    EXPECT_EQ(Form2->Button1->text(), "Ok");
-    EXPECT_FALSE(Form2->Button1->isDefault() || Form2->Button1->autoDefault());
-    EXPECT_EQ(test::nextTabStop(Form2->Button1), Form2->Memo1);
+    EXPECT_EQ(help().windowTitle(), "Help");
+    EXPECT_EQ(help().size(), QSize(325, 203));
+    EXPECT_EQ(text()->geometry(), QRect(0, 0, 325, 169));
+    EXPECT_EQ(ok()->geometry(), QRect(125, 168, 75, 25));
+    EXPECT_EQ(ok()->text(), "Ok");
+    EXPECT_FALSE(ok()->isDefault() || ok()->autoDefault());
+    EXPECT_EQ(test::nextTabStop(ok()), text());
 }
 
-TEST_F(HelpWindow, TextCannotBeEdited)
+TEST_F(HelpWindowTest, TextCannotBeEdited)
 {
     pressHelp();
-    const QString before = Form2->Memo1->toPlainText();
-    Form2->Memo1->setFocus();
-    QTest::keyClicks(Form2->Memo1, "typed");
-    QTest::keyClick(Form2->Memo1, Qt::Key_Delete);
-    EXPECT_EQ(Form2->Memo1->toPlainText(), before);
-    EXPECT_TRUE(Form2->Memo1->isReadOnly());
+    const QString before = text()->toPlainText();
+    text()->setFocus();
+    QTest::keyClicks(text(), "typed");
+    QTest::keyClick(text(), Qt::Key_Delete);
+    EXPECT_EQ(text()->toPlainText(), before);
+    EXPECT_TRUE(text()->isReadOnly());
 }
 
-TEST_F(HelpWindow, OkAndTheCloseBoxHideItAndHelpShowsTheSameWindowAgain)
+TEST_F(HelpWindowTest, OkAndTheCloseBoxHideItAndHelpShowsTheSameWindowAgain)
 {
-    TForm2* const help = Form2;
+    HelpWindow* const window = &help();
     pressHelp();
-    EXPECT_TRUE(help->isVisible());
-    QTest::mouseClick(help->Button1, Qt::LeftButton);
-    EXPECT_FALSE(help->isVisible());
-    EXPECT_TRUE(fx.form().isVisible());
+    EXPECT_TRUE(window->isVisible());
+    QTest::mouseClick(ok(), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(fx.window().isVisible());
 
     pressHelp();
-    EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(Form2, help);
-    help->close(); // what the title bar's close box does
-    EXPECT_FALSE(help->isVisible());
-    EXPECT_EQ(Form2, help);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(&help(), window);
+    window->close(); // what the title bar's close box does
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(&help(), window);
 }
 
-TEST_F(HelpWindow, HelpTwiceChangesNothingAndTheMainWindowStaysUsable)
+TEST_F(HelpWindowTest, HelpTwiceChangesNothingAndTheMainWindowStaysUsable)
 {
     pressHelp();
-    const QRect where = Form2->geometry();
+    const QRect where = help().geometry();
     pressHelp();
-    EXPECT_TRUE(Form2->isVisible());
-    EXPECT_EQ(Form2->geometry(), where);
-    EXPECT_FALSE(Form2->isModal());
+    EXPECT_TRUE(help().isVisible());
+    EXPECT_EQ(help().geometry(), where);
+    EXPECT_FALSE(help().isModal());
     fx.typeTabs({"Home"});
-    EXPECT_EQ(fx.form().TabControl1->tabs(), QStringList{"Home"});
+    EXPECT_EQ(fx.ui().tabs->tabs(), QStringList{"Home"});
 }
 
 } // namespace

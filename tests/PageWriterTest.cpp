@@ -1,11 +1,9 @@
 #include "Support.h"
+#include "config-paneweaver.h"
 #include "generate/PageWriter.h"
-#include "generate/TemplateWindow.h"
-#include "platform/Bitmap.h"
+#include "platform/ClassicPalette.h"
 #include "platform/ClassicTabControl.h"
-#include "platform/FormSurface.h"
-#include "ui/FormTemplateWindow.h"
-#include "ui/PaneweaverUnit.h"
+#include "ui/MainWindow.h"
 
 #include <QRegularExpression>
 
@@ -16,27 +14,16 @@ namespace {
 using pw::MapArea;
 
 // A strip of the given width whose row 42 is face grey but for the listed columns.
-std::unique_ptr<pw::Bitmap> stripWith(int width, const std::vector<std::pair<int, pw::TColor>>& marks)
+QImage stripWith(int width, const std::vector<std::pair<int, QRgb>>& marks)
 {
-    auto bitmap = std::make_unique<pw::Bitmap>();
-    pw::Bitmap& strip = *bitmap;
-    strip.setWidth(width);
-    strip.setHeight(45);
-    pw::Canvas& c = strip.canvas();
-    c.pen().color = pw::clBtnFace;
-    for (int y = 0; y < 45; ++y) {
-        c.moveTo(0, y);
-        c.lineTo(width, y);
-    }
-    for (auto [x, colour] : marks) {
-        c.pen().color = colour;
-        c.moveTo(x, 42);
-        c.lineTo(x + 1, 42);
-    }
-    return bitmap;
+    QImage strip(width, 45, QImage::Format_RGB32);
+    strip.fill(pw::classicPalette().face);
+    for (auto [x, colour] : marks)
+        strip.setPixel(x, 42, colour);
+    return strip;
 }
 
-constexpr pw::TColor W = pw::clWhite, G = pw::clGray, B = pw::clBlack;
+const QRgb W = qRgb(0xFF, 0xFF, 0xFF), G = qRgb(0x80, 0x80, 0x80), B = qRgb(0, 0, 0);
 
 TEST(ImageMapScan, WorkedExamples)
 {
@@ -45,7 +32,7 @@ TEST(ImageMapScan, WorkedExamples)
         int selected;
         int tabs;
         int width;
-        std::vector<std::pair<int, pw::TColor>> marks;
+        std::vector<std::pair<int, QRgb>> marks;
         QList<MapArea> areas;
     };
     const Case cases[] = {
@@ -71,31 +58,9 @@ TEST(ImageMapScan, WorkedExamples)
         {"a gray in the last column counts", 0, 1, 50, {{4, W}, {49, G}}, {{5, 48, 0}}},
     };
     for (const Case& c : cases) {
-        const auto strip = stripWith(c.width, c.marks);
-        EXPECT_EQ(pw::scanImageMap(strip->canvas(), strip->width(), c.selected, c.tabs), c.areas) << c.name;
+        EXPECT_EQ(pw::scanImageMap(stripWith(c.width, c.marks), c.selected, c.tabs), c.areas) << c.name;
     }
 }
-
-class BlankScreen : public pw::DrawingSurface {
-public:
-    QImage pixels(const QRect& r) const override { return QImage(r.size(), QImage::Format_RGB32); }
-};
-
-// The page writer reads the title, the size and the destination; never the screen.
-class FakeWindow : public pw::TemplateWindow {
-public:
-    BlankScreen blank;
-    QString titleText;
-    QString dest;
-    int w = 485, h = 308;
-    QStringList tabs() const override { return {}; }
-    void selectTab(int) override {}
-    QString title() const override { return titleText; }
-    int width() const override { return w; }
-    int height() const override { return h; }
-    QString destination() const override { return dest; }
-    const pw::DrawingSurface& screen() const override { return blank; }
-};
 
 QByteArray crlfJoined(const QStringList& lines)
 {
@@ -108,17 +73,13 @@ QByteArray crlfJoined(const QStringList& lines)
 TEST(PageWriter, WritesThePageTemplateByteForByte)
 {
     QTemporaryDir dir;
-    FakeWindow window;
-    window.titleText = "My site";
-    window.dest = dir.path();
-    window.w = 500;
-    window.h = 320;
     const QStringList tabs{"Home", "About us"};
-    const auto strip = stripWith(500, {{4, W}, {40, G}, {41, B}, {70, G}});
-    pw::writeTabPage(window, 0, *strip, tabs);
+    const pw::PageContent page{.title = "My site", .width = 500, .height = 320, .selected = 0, .captions = tabs,
+                               .areas = pw::scanImageMap(stripWith(500, {{4, W}, {40, G}, {41, B}, {70, G}}), 0, 2)};
+    pw::writeTabPage(dir.filePath("home.html"), page);
 
     const QStringList expected{
-        R"(<!-- This page was created by Paneweaver v1.1 -->)",
+        QStringLiteral("<!-- This page was created by Paneweaver v%1 -->").arg(QLatin1String(pw::config::kVersion)),
         R"(<!--    Please, do not remove this header     -->)",
         R"(<!--           You can get it at              -->)",
         R"(<!--      https://paneweaver.example.org      -->)",
@@ -176,11 +137,9 @@ TEST(PageWriter, PageWithoutAreasAndTitlesAsTyped)
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
-        FakeWindow window;
-        window.titleText = c.title;
-        window.dest = dir.path();
-        const auto strip = stripWith(2, {});
-        pw::writeTabPage(window, 0, *strip, {"Caf\u00e9"});
+        const pw::PageContent content{.title = c.title, .width = 485, .height = 308, .selected = 0,
+                                   .captions = {"Caf\u00e9"}, .areas = pw::scanImageMap(stripWith(2, {}), 0, 1)};
+        pw::writeTabPage(dir.filePath("caf.html"), content);
         const QByteArray page = test::readFile(dir.filePath("caf.html"));
         const QList<QByteArray> lines = page.split('\n');
         ASSERT_EQ(lines.size(), 34 + 1) << "34 lines, each ended by CR LF";
@@ -222,23 +181,18 @@ TEST(PageWriter, ScanFindsEveryVisibleTabOfTheRealWindow)
     for (const QStringList& captions : captionSets) {
         test::MainWindowFixture fx;
         fx.typeTabs(captions);
-        const pw::ClassicTabControl& tabs = *fx.form().TabControl1;
-        FormTemplateWindow window(fx.form());
+        const pw::ClassicTabControl& tabs = *fx.ui().tabs;
         int visible = 0;
         for (int s = 0; s < captions.size(); ++s) {
-            window.selectTab(s);
-            pw::Bitmap strip;
-            strip.setWidth(window.width());
-            strip.setHeight(45);
-            strip.canvas().copyRect(QRect(0, 0, window.width(), 45), window.screen(),
-                                    QRect(-4, -23, window.width(), 45));
-            const QList<MapArea> areas = pw::scanImageMap(strip.canvas(), strip.width(), s, int(captions.size()));
+            fx.window().selectTab(s);
+            const QImage strip = fx.windowImage().copy(0, 0, fx.window().width(), 45);
+            const QList<MapArea> areas = pw::scanImageMap(strip, s, int(captions.size()));
             visible = 0;
             for (int t = 0; t < captions.size(); ++t) {
                 if (tabs.tabRect(t).right() + 2 >= tabs.width() - 2)
                     break; // cut off at the right
                 ++visible;
-                const QPoint centre = tabs.captionRect(t).center() + QPoint(4, 23);
+                const QPoint centre = tabs.captionRect(t).center() + test::kClientOrigin;
                 ASSERT_GE(centre.y(), 27);
                 ASSERT_LE(centre.y(), 42);
                 int first = -1;

@@ -1,18 +1,29 @@
 #include "Support.h"
 
 #include "platform/ClassicPalette.h"
+#include "platform/ClassicStatusBar.h"
+#include "platform/ClassicTabControl.h"
 #include "platform/DirectoryListBox.h"
+#include "platform/DriveComboBox.h"
 #include "platform/Edit.h"
 #include "platform/FormSurface.h"
-#include "ui/PaneweaverHelp.h"
-#include "ui/PaneweaverUnit.h"
+#include "platform/FrameGeometry.h"
+#include "platform/ListBox.h"
+#include "platform/LoweredFrame.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace test {
+
+const QPoint kClientOrigin(pw::FrameGeometry::kBorder, pw::FrameGeometry::kClientTop);
 
 QByteArray readFile(const QString& path)
 {
@@ -108,31 +119,61 @@ const char* nameOf(Role role)
     return "?";
 }
 
-MainWindowFixture::MainWindowFixture() : m_form(std::make_unique<TForm1>())
+namespace {
+template <class T>
+T* part(const QWidget& window, const char* name)
 {
-    new TForm2(m_form.get());
-    m_form->show();
-    m_form->DirectoryListBox1->setDirectory(m_dir.path());
+    T* const found = window.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << "no control named " << name;
+    return found;
+}
+} // namespace
+
+MainWindowParts::MainWindowParts(const MainWindow& w)
+    : tabs(part<pw::ClassicTabControl>(w, "tabs"))
+    , statusBar(part<pw::ClassicStatusBar>(w, "statusBar"))
+    , tabNameEdit(part<pw::Edit>(w, "tabNameEdit"))
+    , tabList(part<pw::ListBox>(w, "tabList"))
+    , addButton(part<QPushButton>(w, "addButton"))
+    , removeButton(part<QPushButton>(w, "removeButton"))
+    , clearButton(part<QPushButton>(w, "clearButton"))
+    , titleEdit(part<pw::Edit>(w, "titleEdit"))
+    , generateButton(part<QPushButton>(w, "generateButton"))
+    , helpButton(part<QPushButton>(w, "helpButton"))
+    , titleLabel(part<QLabel>(w, "titleLabel"))
+    , heightLabel(part<QLabel>(w, "heightLabel"))
+    , widthLabel(part<QLabel>(w, "widthLabel"))
+    , heightText(part<QLabel>(w, "heightText"))
+    , widthText(part<QLabel>(w, "widthText"))
+    , tabListBevel(part<pw::LoweredFrame>(w, "tabListBevel"))
+    , destinationPanel(part<pw::LoweredFrame>(w, "destinationPanel"))
+    , driveSelector(part<pw::DriveComboBox>(w, "driveSelector"))
+    , folderTree(part<pw::DirectoryListBox>(w, "folderTree"))
+    , helpText(part<QPlainTextEdit>(w.helpWindow(), "helpText"))
+    , helpOkButton(part<QPushButton>(w.helpWindow(), "okButton"))
+{
 }
 
-MainWindowFixture::~MainWindowFixture()
+MainWindowFixture::MainWindowFixture()
+    : m_window(std::make_unique<MainWindow>()), m_parts(std::make_unique<MainWindowParts>(*m_window))
 {
-    m_form.reset();
-    Form1 = nullptr;
-    Form2 = nullptr;
+    m_window->show();
+    m_window->setDestination(m_dir.path());
 }
+
+MainWindowFixture::~MainWindowFixture() = default;
 
 void MainWindowFixture::typeTabs(const QStringList& names) const
 {
     for (const QString& name : names) {
-        QTest::keyClicks(m_form->Edit1, name);
-        QTest::keyClick(m_form->Edit1, Qt::Key_Return);
+        QTest::keyClicks(m_parts->tabNameEdit, name);
+        QTest::keyClick(m_parts->tabNameEdit, Qt::Key_Return);
     }
 }
 
 QImage MainWindowFixture::windowImage() const
 {
-    return pw::FormSurface(*m_form).pixels(QRect(-4, -23, m_form->width(), m_form->height()));
+    return pw::FormSurface(*m_window).pixels(QRect(-kClientOrigin, m_window->size()));
 }
 
 } // namespace test

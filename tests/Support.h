@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -12,7 +13,19 @@
 
 #include <ostream>
 
-class TForm1;
+class MainWindow;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+namespace pw {
+class ClassicStatusBar;
+class ClassicTabControl;
+class DirectoryListBox;
+class DriveComboBox;
+class Edit;
+class ListBox;
+class LoweredFrame;
+} // namespace pw
 
 // Readable values in the tests' failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -27,6 +40,9 @@ inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdSt
 inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
 
 namespace test {
+
+// Where the main window's client area starts, in window pixels.
+extern const QPoint kClientOrigin;
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
@@ -49,13 +65,41 @@ enum class Role { Face, Highlight, Light, Shadow, DarkShadow, Window, WindowText
 QColor colorOf(Role role);
 const char* nameOf(Role role);
 
-// The main window and the hidden help window as start-up makes them, shown off-screen, with
-// its destination set to a fresh temporary directory.
+// The controls of the main window and its help window, found by their object names.
+struct MainWindowParts {
+    explicit MainWindowParts(const MainWindow& window);
+
+    pw::ClassicTabControl* tabs;
+    pw::ClassicStatusBar* statusBar;
+    pw::Edit* tabNameEdit;
+    pw::ListBox* tabList;
+    QPushButton* addButton;
+    QPushButton* removeButton;
+    QPushButton* clearButton;
+    pw::Edit* titleEdit;
+    QPushButton* generateButton;
+    QPushButton* helpButton;
+    QLabel* titleLabel;
+    QLabel* heightLabel;
+    QLabel* widthLabel;
+    QLabel* heightText;
+    QLabel* widthText;
+    pw::LoweredFrame* tabListBevel;
+    pw::LoweredFrame* destinationPanel;
+    pw::DriveComboBox* driveSelector;
+    pw::DirectoryListBox* folderTree;
+    QPlainTextEdit* helpText;
+    QPushButton* helpOkButton;
+};
+
+// The main window as start-up makes it, shown off-screen, with its destination set to a fresh
+// temporary directory.
 class MainWindowFixture {
 public:
     MainWindowFixture();
     ~MainWindowFixture();
-    TForm1& form() const { return *m_form; }
+    MainWindow& window() const { return *m_window; }
+    const MainWindowParts& ui() const { return *m_parts; }
     QString dir() const { return m_dir.path(); }
 
     // Types each name into the entry field and presses Enter.
@@ -65,7 +109,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MainWindowParts> m_parts;
 };
 
 } // namespace test

@@ -6,9 +6,8 @@
 #include "batch/BatchOptions.h"
 #include "platform/Application.h"
 #include "platform/ClassicTabControl.h"
-#include "platform/Edit.h"
-#include "ui/PaneweaverHelp.h"
-#include "ui/PaneweaverUnit.h"
+#include "platform/FrameGeometry.h"
+#include "ui/MainWindow.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,16 +29,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     pw::Application app(argv[0]);
     prepareApplication();
-    TForm1 form;
-    form.resize(options.size);
-    for (const QString& name : options.tabs) {
-        form.Edit1->setText(name);
-        form.Button1Click();
-    }
-    const pw::ClassicTabControl& tabs = *form.TabControl1;
+    MainWindow window;
+    window.resize(options.size);
+    for (const QString& name : options.tabs)
+        window.addTab(name);
+    const pw::ClassicTabControl& tabs = window.tabControl();
+    const QPoint clientOrigin(pw::FrameGeometry::kBorder, pw::FrameGeometry::kClientTop);
     QJsonArray out;
     for (int i = 0; i < tabs.count(); ++i) {
-        const QPoint centre = tabs.captionRect(i).center() + QPoint(4, 23);
+        const QPoint centre = tabs.captionRect(i).center() + clientOrigin;
         out.append(QJsonObject{
             {"index", i},
             {"caption", tabs.tabs().at(i)},
@@ -48,7 +46,7 @@ int main(int argc, char** argv)
             {"visible", tabs.selectedTabRect(i).right() < tabs.width() - 2},
         });
     }
-    std::fputs(QJsonDocument(QJsonObject{{"width", form.width()}, {"height", form.height()}, {"tabs", out}})
+    std::fputs(QJsonDocument(QJsonObject{{"width", window.width()}, {"height", window.height()}, {"tabs", out}})
                    .toJson(QJsonDocument::Compact)
                    .constData(),
                stdout);

@@ -1,5 +1,5 @@
 #include "Support.h"
-#include "generate/TabFileName.h"
+#include "generate/TabFileStem.h"
 
 #include <QRegularExpression>
 
@@ -36,23 +36,23 @@ const Case kCases[] = {
     {"", 2147483647, "ExtendedTab2147483647"},
 };
 
-TEST(TabFileName, FollowsTheNamingRule)
+TEST(TabFileStem, FollowsTheNamingRule)
 {
     for (const Case& c : kCases) {
-        EXPECT_EQ(pw::TabFileName(QString::fromUtf8(c.caption), c.index), QString::fromLatin1(c.stem))
+        EXPECT_EQ(pw::tabFileStem(QString::fromUtf8(c.caption), c.index), QString::fromLatin1(c.stem))
             << "caption \"" << c.caption << "\", index " << c.index;
     }
 }
 
-TEST(TabFileName, GivesOnlyLowerCaseLettersAndDigitsOrTheFallback)
+TEST(TabFileStem, GivesOnlyLowerCaseLettersAndDigitsOrTheFallback)
 {
     const QRegularExpression plain(QStringLiteral("^[a-z0-9]+$"));
     for (int code = 0; code <= 0x2FF; ++code) {
         const QString caption = QStringLiteral("x%1Y").arg(QChar(code == 0 ? 1 : code));
         const QString alone = QString(QChar(code == 0 ? 1 : code));
-        const QString stem = pw::TabFileName(caption, 4);
+        const QString stem = pw::tabFileStem(caption, 4);
         EXPECT_TRUE(plain.match(stem).hasMatch()) << code << " " << stem.toStdString();
-        const QString single = pw::TabFileName(alone, 4);
+        const QString single = pw::tabFileStem(alone, 4);
         EXPECT_TRUE(plain.match(single).hasMatch() || single == QStringLiteral("ExtendedTab4"))
             << code << " " << single.toStdString();
     }

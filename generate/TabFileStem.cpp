@@ -1,8 +1,8 @@
-#include "TabFileName.h"
+#include "TabFileStem.h"
 
 namespace pw {
 
-QString TabFileName(const QString& caption, int index)
+QString tabFileStem(const QString& caption, int index)
 {
     QString stem;
     for (const char byte : caption.toUtf8()) {

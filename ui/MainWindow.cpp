@@ -1,0 +1,239 @@
+#include "MainWindow.h"
+
+#include "HelpWindow.h"
+#include "config-paneweaver.h"
+#include "generate/TemplateWindow.h"
+#include "platform/ClassicStatusBar.h"
+#include "platform/ClassicTabControl.h"
+#include "platform/DirectoryListBox.h"
+#include "platform/DriveComboBox.h"
+#include "platform/Edit.h"
+#include "platform/FormSurface.h"
+#include "platform/Handlers.h"
+#include "platform/ListBox.h"
+#include "platform/LoweredFrame.h"
+#include "platform/MessageBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(geometry);
+    return button;
+}
+
+pw::Edit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
+    auto* edit = new pw::Edit(text, parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+template <class Widget>
+Widget* named(Widget* widget, const char* name, QRect geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+} // namespace
+
+// The window as a generation reads it.
+class MainWindow::Template : public pw::TemplateWindow {
+public:
+    explicit Template(MainWindow& window) : m_window(window), m_screen(window) {}
+
+    QStringList tabs() const override { return m_window.tabs(); }
+    void selectTab(int index) override { m_window.selectTab(index); }
+    QString title() const override { return m_window.pageTitle(); }
+    int width() const override { return m_window.width(); }
+    int height() const override { return m_window.height(); }
+    QString destination() const override { return m_window.destination(); }
+    const pw::DrawingSurface& screen() const override { return m_screen; }
+
+private:
+    MainWindow& m_window;
+    pw::FormSurface m_screen;
+};
+
+MainWindow::MainWindow(QWidget* parent) : pw::ClassicForm(parent)
+{
+    setCaption(QStringLiteral("Paneweaver v%1").arg(QLatin1String(pw::config::kVersion)));
+    resize(kDefaultSize);
+    createControls();
+    setKeyboardOrder();
+    connectHandlers();
+    m_helpWindow = new HelpWindow(this);
+}
+
+void MainWindow::createControls()
+{
+    auto* column = new QVBoxLayout(clientArea());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_tabs = new pw::ClassicTabControl(clientArea());
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_statusBar = new pw::ClassicStatusBar(clientArea());
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    column->addWidget(m_tabs, 1);
+    column->addWidget(m_statusBar, 0);
+
+    // Every control sits on the tab control's display area, in the order they stack.
+    QWidget* page = m_tabs;
+    m_titleLabel = makeLabel(page, "titleLabel", QStringLiteral("Title:"), QRect(24, 232, 23, 13));
+    m_tabListBevel = named(new pw::LoweredFrame(pw::LoweredFrame::Kind::Bevel, page), "tabListBevel",
+                           QRect(16, 32, 233, 185));
+    m_heightLabel = makeLabel(page, "heightLabel", QStringLiteral("Height :"), QRect(176, 179, 37, 13));
+    m_widthLabel = makeLabel(page, "widthLabel", QStringLiteral("Width :"), QRect(179, 191, 34, 13));
+    m_heightText = makeLabel(page, "heightText", QStringLiteral("800"), QRect(223, 179, 18, 13));
+    m_widthText = makeLabel(page, "widthText", QStringLiteral("600"), QRect(223, 191, 18, 13));
+    m_tabNameEdit = makeEdit(page, "tabNameEdit", QString(), QRect(24, 40, 137, 21));
+    m_addButton = makeButton(page, "addButton", QStringLiteral("Add"), QRect(168, 80, 75, 25));
+    m_removeButton = makeButton(page, "removeButton", QStringLiteral("Remove"), QRect(168, 112, 75, 25));
+    m_clearButton = makeButton(page, "clearButton", QStringLiteral("Clear"), QRect(168, 144, 75, 25));
+    m_titleEdit = makeEdit(page, "titleEdit", QStringLiteral("Paneweaver v1.0"), QRect(56, 228, 353, 21));
+    m_generateButton = makeButton(page, "generateButton", QStringLiteral("Generate!"), QRect(372, 32, 73, 25));
+    m_destinationPanel = named(new pw::LoweredFrame(pw::LoweredFrame::Kind::Panel, page), "destinationPanel",
+                               QRect(256, 64, 209, 153));
+    m_driveSelector = named(new pw::DriveComboBox(m_destinationPanel), "driveSelector", QRect(32, 8, 145, 19));
+    m_folderTree = named(new pw::DirectoryListBox(m_destinationPanel), "folderTree", QRect(8, 32, 193, 113));
+    m_driveSelector->setDirList(m_folderTree);
+    m_helpButton = makeButton(page, "helpButton", QStringLiteral("Help"), QRect(292, 32, 73, 25));
+    m_tabList = new pw::ListBox(page);
+    m_tabList->setEntryHeight(13);
+    named(m_tabList, "tabList", QRect(24, 64, 137, 145));
+}
+
+void MainWindow::setKeyboardOrder()
+{
+    QWidget* const order[] = {m_tabs,      m_tabNameEdit,    m_addButton,     m_removeButton,
+                              m_clearButton, m_titleEdit,    m_generateButton, m_driveSelector,
+                              m_folderTree,  m_helpButton,   m_tabList};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    m_tabNameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::connectHandlers()
+{
+    using pw::connectHandler;
+    connectHandler(m_addButton, &QPushButton::clicked, this, qOverload<>(&MainWindow::addTab));
+    connectHandler(m_tabNameEdit, &QLineEdit::returnPressed, this, qOverload<>(&MainWindow::addTab));
+    connectHandler(m_removeButton, &QPushButton::clicked, this, &MainWindow::removeSelectedTab);
+    connectHandler(m_clearButton, &QPushButton::clicked, this, &MainWindow::clearTabs);
+    connectHandler(m_tabList, &pw::ListBox::picked, this, &MainWindow::copyPickedTabToEdit);
+    connectHandler(m_titleEdit, &QLineEdit::textChanged, this, &MainWindow::followTitle);
+    connectHandler(this, &pw::ClassicForm::resized, this, &MainWindow::showSize);
+    connectHandler(m_generateButton, &QPushButton::clicked, this, qOverload<>(&MainWindow::generate));
+    connectHandler(m_helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
+}
+
+void MainWindow::addTab(const QString& name)
+{
+    m_tabNameEdit->setText(name);
+    addTab();
+}
+
+void MainWindow::setPageTitle(const QString& title)
+{
+    m_titleEdit->clear();
+    m_titleEdit->insert(title);
+}
+
+void MainWindow::setDestination(const QString& folder) { m_folderTree->setDirectory(folder); }
+
+void MainWindow::selectTab(int index) { m_tabs->setCurrentIndex(index); }
+
+QStringList MainWindow::tabs() const { return m_tabs->tabs(); }
+
+QString MainWindow::pageTitle() const { return m_titleEdit->text(); }
+
+QString MainWindow::destination() const { return m_folderTree->directory(); }
+
+pw::GenerationResult MainWindow::generate(const pw::PageOptions& options)
+{
+    Template window(*this);
+    return pw::runGeneration(window, options);
+}
+
+void MainWindow::addTab()
+{
+    const QString name = m_tabNameEdit->text();
+    if (name.isEmpty())
+        return;
+    m_tabList->appendEntry(name);
+    m_tabs->addTab(name);
+    m_tabNameEdit->setText(QString());
+    m_tabs->repaint();
+}
+
+void MainWindow::removeSelectedTab()
+{
+    const int row = m_tabList->selectedRow();
+    if (row == -1)
+        return;
+    m_tabs->removeTab(row);
+    m_tabList->removeEntry(row);
+    m_tabNameEdit->setText(QString());
+}
+
+void MainWindow::clearTabs()
+{
+    m_tabList->clear();
+    m_tabs->clear();
+    m_tabNameEdit->setText(QString());
+}
+
+void MainWindow::copyPickedTabToEdit()
+{
+    const int row = m_tabList->selectedRow();
+    if (row == -1)
+        return;
+    m_tabNameEdit->setText(m_tabList->item(row)->text());
+}
+
+void MainWindow::followTitle() { setCaption(m_titleEdit->text()); }
+
+void MainWindow::showSize()
+{
+    m_heightText->setText(QString::number(height()));
+    m_heightText->adjustSize();
+    m_widthText->setText(QString::number(width()));
+    m_widthText->adjustSize();
+}
+
+void MainWindow::generate()
+{
+    const pw::GenerationResult result = generate(pw::PageOptions{});
+    if (!result.failure)
+        return;
+    if (result.failure->kind == pw::GenerationFailure::Kind::Refused)
+        pw::MessageBox::showError(result.failure->message);
+    else
+        pw::MessageBox::showFailure(result.failure->message);
+}
+
+void MainWindow::showHelp() { m_helpWindow->show(); }

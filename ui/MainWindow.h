@@ -1,0 +1,83 @@
+#pragma once
+
+#include "generate/GenerationRun.h"
+#include "generate/PageOptions.h"
+#include "platform/ClassicForm.h"
+
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+class HelpWindow;
+
+namespace pw {
+class ClassicStatusBar;
+class ClassicTabControl;
+class DirectoryListBox;
+class DriveComboBox;
+class Edit;
+class ListBox;
+class LoweredFrame;
+} // namespace pw
+
+// The main window: the tab list, the page title, the size display, the destination chooser,
+// "Help" and "Generate!". Its own frame, title bar and tab row are the picture the pages are
+// made of. Every value lives in a control; the window keeps no data of its own.
+class MainWindow : public pw::ClassicForm {
+    Q_OBJECT
+public:
+    static constexpr QSize kDefaultSize{485, 308};
+
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    // What a user does, for the programs and tests that drive the window.
+    void addTab(const QString& name);           // types the name and presses "Add"
+    void setPageTitle(const QString& title);    // types the title in place of the old one
+    void setDestination(const QString& folder); // throws InOutError when it cannot be entered
+    void selectTab(int index);                  // clicks the tab; -1 selects none
+    // Writes the page set as "Generate!" does, but shows nothing: the caller reports the outcome.
+    pw::GenerationResult generate(const pw::PageOptions& options);
+
+    QStringList tabs() const;
+    QString pageTitle() const;
+    QString destination() const;
+    const pw::ClassicTabControl& tabControl() const { return *m_tabs; }
+    HelpWindow& helpWindow() const { return *m_helpWindow; }
+
+private:
+    class Template;
+
+    void createControls();
+    void setKeyboardOrder();
+    void connectHandlers();
+
+    void addTab();
+    void removeSelectedTab();
+    void clearTabs();
+    void copyPickedTabToEdit();
+    void followTitle();
+    void showSize();
+    void generate();
+    void showHelp();
+
+    pw::ClassicTabControl* m_tabs;
+    pw::ClassicStatusBar* m_statusBar;
+    pw::LoweredFrame* m_tabListBevel;
+    pw::Edit* m_tabNameEdit;
+    pw::ListBox* m_tabList;
+    QPushButton* m_addButton;
+    QPushButton* m_removeButton;
+    QPushButton* m_clearButton;
+    QLabel* m_heightLabel;
+    QLabel* m_widthLabel;
+    QLabel* m_heightText;
+    QLabel* m_widthText;
+    QLabel* m_titleLabel;
+    pw::Edit* m_titleEdit;
+    QPushButton* m_helpButton;
+    QPushButton* m_generateButton;
+    pw::LoweredFrame* m_destinationPanel;
+    pw::DriveComboBox* m_driveSelector;
+    pw::DirectoryListBox* m_folderTree;
+    HelpWindow* m_helpWindow;
+};
