@@ -93,6 +93,8 @@ ParsedArguments parseArguments(const QStringList& args)
             error = flag(options.gif);
         else if (name == QStringLiteral("--alt"))
             error = flag(options.alt);
+        else if (name == QStringLiteral("--fresh"))
+            error = flag(options.fresh);
         else if (name == QStringLiteral("--quiet") || name == QStringLiteral("-q"))
             error = flag(options.quiet);
         else
@@ -106,7 +108,8 @@ ParsedArguments parseArguments(const QStringList& args)
 QString usageText()
 {
     return QStringLiteral(
-        "Usage: paneweaver-batch [--out DIR] [--title TEXT] [--size WxH] [--gif] [--alt] [--quiet] TAB...\n"
+        "Usage: paneweaver-batch [--out DIR] [--title TEXT] [--size WxH] [--gif] [--alt] [--fresh] [--quiet]\n"
+        "                        TAB...\n"
         "       paneweaver-batch --help | --version\n"
         "\n"
         "Makes a page set without a display: one bitmap and one HTML page per tab, and the three\n"
@@ -120,6 +123,8 @@ QString usageText()
         "  --size WxH     the window's outer size in pixels (default: %1x%2)\n"
         "  --gif          also write a GIF beside every bitmap, so the pages show at once\n"
         "  --alt          give the images and image-map areas ALT texts (the tabs' captions)\n"
+        "  --fresh        write every page with an empty content cell; without it, a page\n"
+        "                 already there keeps the HTML between its two marked comments\n"
         "  --quiet        do not list the files written\n"
         "  --help         show this text\n"
         "  --version      show the version\n"

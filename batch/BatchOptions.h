@@ -17,6 +17,7 @@ struct BatchOptions {
     QSize size = MainWindow::kDefaultSize;
     bool gif = false;
     bool alt = false;
+    bool fresh = false;
     bool quiet = false;
     QStringList tabs;
 };

@@ -6,10 +6,10 @@
 
 namespace pw::batch {
 
-// Builds the main window off-screen, drives it through its own handlers as a user would (names
-// added as "Add" adds them, the title typed, the window sized, the destination chosen,
-// "Generate!"), then writes the GIFs when asked. Returns the exit status: 0 done, 1 a failure
-// (its message on err; files written before stay).
+// Builds the main window off-screen and drives it as a user would (the destination chosen, names
+// added as "Add" adds them, the title typed, the window sized, "Generate!"). Lists the files
+// written on out and says the run's warnings on err. Returns the exit status: 0 done, 1 a
+// failure (its message on err; files written before stay).
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace pw::batch

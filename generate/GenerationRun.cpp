@@ -8,6 +8,11 @@
 #include "platform/Bitmap.h"
 #include "platform/ClassicPalette.h"
 #include "platform/Exceptions.h"
+#include "platform/FileStore.h"
+#include "platform/GifFormat.h"
+
+#include <QFileInfo>
+#include <QMap>
 
 #include <array>
 
@@ -21,6 +26,20 @@ constexpr std::array<QColor ClassicPalette::*, capture::kSideWidth> kRightEdgeCo
     &ClassicPalette::face, &ClassicPalette::face, &ClassicPalette::shadow, &ClassicPalette::darkShadow,
     &ClassicPalette::face, &ClassicPalette::face, &ClassicPalette::shadow, &ClassicPalette::darkShadow,
 };
+
+const QString kLeftPiece = QStringLiteral("windowleftside");
+const QString kRightPiece = QStringLiteral("windowrightside");
+const QString kBottomPiece = QStringLiteral("windowbottom");
+
+QString quoted(const QString& text) { return u'"' + text + u'"'; }
+
+// "A", "A and B", "A, B and C".
+QString listed(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.first(items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
 
 class Run {
 public:
@@ -37,6 +56,22 @@ public:
 
     const QStringList& tabs() const { return m_tabs; }
     const QStringList& written() const { return m_written; }
+    const QStringList& warnings() const { return m_warnings; }
+
+    // Why the run must not start, if it must not.
+    QString refusal() const
+    {
+        if (m_tabs.isEmpty())
+            return QStringLiteral("You must place at least 1 tab");
+        for (int i = 0; i < m_tabs.size(); ++i) {
+            const QString stem = tabFileStem(m_tabs.at(i), i);
+            if (stem == kLeftPiece || stem == kRightPiece || stem == kBottomPiece)
+                return QStringLiteral("The tab %1 would be written as %2.bmp, which the window's frame needs. "
+                                      "Rename the tab.")
+                    .arg(quoted(m_tabs.at(i)), stem);
+        }
+        return {};
+    }
 
     void writeTabFiles()
     {
@@ -53,17 +88,21 @@ public:
                 .captions = m_tabs,
                 .areas = scanImageMap(m_bitmap.image(), i, int(m_tabs.size())),
             };
+            for (const MapArea& area : page.areas)
+                m_firstUnlinked = std::max(m_firstUnlinked, area.tab + 1);
             const QString path = pathOf(stem + QStringLiteral(".html"));
             writeTabPage(path, page, m_options);
             m_written.append(path);
         }
         m_window.selectTab(-1);
+        warnOfSharedNames();
+        warnOfTabsThatDoNotFit();
     }
 
     void writeFramePieces()
     {
         capture(capture::kStripHeight, capture::kSideWidth, capture::kSideHeight);
-        saveBitmap(QStringLiteral("windowleftside"));
+        saveBitmap(kLeftPiece);
 
         Canvas& canvas = m_bitmap.canvas();
         for (int x = 0; x < capture::kSideWidth; ++x) {
@@ -71,10 +110,10 @@ public:
             canvas.moveTo(x, 0);
             canvas.lineTo(x, capture::kSideHeight);
         }
-        saveBitmap(QStringLiteral("windowrightside"));
+        saveBitmap(kRightPiece);
 
         capture(m_height - capture::kBottomHeight, m_width, capture::kBottomHeight);
-        saveBitmap(QStringLiteral("windowbottom"));
+        saveBitmap(kBottomPiece);
     }
 
 private:
@@ -93,6 +132,43 @@ private:
         const QString path = pathOf(stem + QStringLiteral(".bmp"));
         m_bitmap.saveToFile(path);
         m_written.append(path);
+        if (m_options.gif)
+            saveGif(stem);
+    }
+
+    void saveGif(const QString& stem)
+    {
+        const QString path = pathOf(stem + QStringLiteral(".gif"));
+        const GifEncoding gif = encodeGif(m_bitmap.image());
+        if (gif.quantised)
+            m_warnings.append(QStringLiteral("%1 has more than 256 colours; its GIF approximates them (median cut).")
+                                  .arg(QFileInfo(path).fileName()));
+        writeWholeFile(path, gif.bytes);
+        m_written.append(path);
+    }
+
+    void warnOfSharedNames()
+    {
+        QMap<QString, QStringList> captionsByStem;
+        QStringList stemsInOrder;
+        for (int i = 0; i < m_tabs.size(); ++i) {
+            const QString stem = tabFileStem(m_tabs.at(i), i);
+            QStringList& captions = captionsByStem[stem];
+            if (captions.size() == 1)
+                stemsInOrder.append(stem);
+            captions.append(quoted(m_tabs.at(i)));
+        }
+        for (const QString& stem : stemsInOrder)
+            m_warnings.append(QStringLiteral("The tabs %1 share the file name %2: only the last one's files are kept.")
+                                  .arg(listed(captionsByStem.value(stem)), stem));
+    }
+
+    void warnOfTabsThatDoNotFit()
+    {
+        if (m_firstUnlinked < m_tabs.size())
+            m_warnings.append(QStringLiteral("The tab %1 and any after it do not fit in the window's width: no page "
+                                             "links to them, and their pages show no selected tab.")
+                                  .arg(quoted(m_tabs.at(m_firstUnlinked))));
     }
 
     QString pathOf(const QString& name) const { return m_destination + u'/' + name; }
@@ -106,6 +182,8 @@ private:
     const int m_height;
     Bitmap m_bitmap;
     QStringList m_written;
+    QStringList m_warnings;
+    int m_firstUnlinked = 0; // past the last tab that some page links to
 };
 
 } // namespace
@@ -114,15 +192,19 @@ GenerationResult runGeneration(TemplateWindow& window, const PageOptions& option
 {
     using Kind = GenerationFailure::Kind;
     Run run(window, options);
-    if (run.tabs().isEmpty())
-        return {.written = {}, .failure = GenerationFailure{Kind::Refused, QStringLiteral("You must place at least 1 tab"), {}}};
+    if (const QString refusal = run.refusal(); !refusal.isEmpty())
+        return {.written = {}, .warnings = {}, .failure = GenerationFailure{Kind::Refused, refusal, {}}};
     try {
         run.writeTabFiles();
         run.writeFramePieces();
     } catch (const Exception& e) {
-        return {.written = run.written(), .failure = GenerationFailure{Kind::Stopped, e.message(), {}}};
+        return {.written = run.written(), .warnings = {}, .failure = GenerationFailure{Kind::Stopped, e.message(), {}}};
+    } catch (const std::exception& e) {
+        return {.written = run.written(),
+                .warnings = {},
+                .failure = GenerationFailure{Kind::Stopped, QString::fromLocal8Bit(e.what()), {}}};
     }
-    return {.written = run.written(), .failure = std::nullopt};
+    return {.written = run.written(), .warnings = run.warnings(), .failure = std::nullopt};
 }
 
 } // namespace pw

@@ -1,11 +1,16 @@
 #include "PageWriter.h"
 
 #include "CaptureLayout.h"
+#include "ContentCell.h"
 #include "Settings.h"
 #include "TabFileStem.h"
 #include "Windows1252.h"
 #include "config-paneweaver.h"
+#include "platform/Exceptions.h"
 #include "platform/FileStore.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace pw {
 
@@ -18,6 +23,25 @@ QString webAddressLine()
     const QString head = QStringLiteral("<!--      ") + QString::fromLatin1(settings::kWebAddress);
     const QString tail = QStringLiteral("-->");
     return head + QString(kHeaderWidth - head.size() - tail.size(), u' ') + tail;
+}
+
+// What a page file holds now; nothing where there is no file.
+QByteArray existingPage(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot read file %1").arg(path));
+    return file.readAll();
+}
+
+// The page with the given bytes in its content cell, in place of the template's blank lines.
+QByteArray withContent(const QStringList& lines, const QByteArray& content)
+{
+    const qsizetype start = lines.indexOf(QLatin1String(kContentStartMarker));
+    const qsizetype end = lines.indexOf(QLatin1String(kContentEndMarker));
+    return encodePage(lines.mid(0, start + 1)) + content + encodePage(lines.mid(end));
 }
 
 QString altAttribute(const PageOptions& options, const QString& text)
@@ -68,9 +92,9 @@ QStringList pageLines(const PageContent& page, const PageOptions& options)
                  .arg(sideWidth, h, decorative)
           << comment
           << QStringLiteral("    <TD WIDTH=%1>").arg(page.width - 2 * capture::kSideWidth)
-          << QStringLiteral("<!-- ********* Insert your own HTML code from here ********* -->")
+          << QLatin1String(kContentStartMarker)
           << QStringLiteral(" ") << QStringLiteral(" ") << QStringLiteral(" ")
-          << QStringLiteral("<!-- ********* Do not change the code after this mark ********* -->")
+          << QLatin1String(kContentEndMarker)
           << QStringLiteral("    </TD>")
           << QStringLiteral(R"(    <TD><IMG SRC="windowrightside.gif" WIDTH=%1 HEIGHT=%2%3></TD></TR>)")
                  .arg(sideWidth, h, decorative)
@@ -100,7 +124,10 @@ QByteArray encodePage(const QStringList& lines)
 
 void writeTabPage(const QString& path, const PageContent& page, const PageOptions& options)
 {
-    writeWholeFile(path, encodePage(pageLines(page, options)));
+    const QStringList lines = pageLines(page, options);
+    const std::optional<QByteArray> ownContent =
+        options.keepContent ? contentCellOf(existingPage(path)) : std::nullopt;
+    writeWholeFile(path, ownContent ? withContent(lines, *ownContent) : encodePage(lines));
 }
 
 } // namespace pw

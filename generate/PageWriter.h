@@ -26,7 +26,8 @@ QStringList pageLines(const PageContent& page, const PageOptions& options = {});
 // The lines as the page file holds them: Windows-1252, each line ended by CR LF.
 QByteArray encodePage(const QStringList& lines);
 
-// Writes the page to the path, replacing a file there whole.
+// Writes the page to the path, replacing a file there whole. With keepContent, the content cell of
+// a page already there is carried over byte for byte.
 void writeTabPage(const QString& path, const PageContent& page, const PageOptions& options = {});
 
 } // namespace pw

@@ -200,6 +200,18 @@ void drawTabCaption(QPainter& p, const QRect& r, const QString& text, const QFon
     p.restore();
 }
 
+void drawStatusText(QPainter& p, const QRect& r, const QString& text, const QFont& font,
+                    const ClassicPalette& pal)
+{
+    p.save();
+    p.setClipRect(r);
+    p.setFont(font);
+    p.setPen(pal.windowText);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, r.width());
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    p.restore();
+}
+
 // Dotted: every other pixel of the rectangle's outline in window text colour.
 void drawFocusRect(QPainter& p, const QRect& r, const ClassicPalette& pal)
 {

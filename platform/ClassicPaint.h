@@ -40,6 +40,8 @@ void drawCaptionButton(QPainter& p, const QRect& r, const ClassicPalette& pal, C
 void drawTab(QPainter& p, const QRect& r, const ClassicPalette& pal, TabState state);
 void drawTabCaption(QPainter& p, const QRect& r, const QString& text, const QFont& font,
                     const ClassicPalette& pal);
+void drawStatusText(QPainter& p, const QRect& r, const QString& text, const QFont& font,
+                    const ClassicPalette& pal);
 void drawFocusRect(QPainter& p, const QRect& r, const ClassicPalette& pal);
 void drawSoftRaisedEdge(QPainter& p, const QRect& r, const ClassicPalette& pal);
 void drawLoweredBox(QPainter& p, const QRect& r, const ClassicPalette& pal);

@@ -15,13 +15,26 @@ ClassicStatusBar::ClassicStatusBar(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
+void ClassicStatusBar::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+}
+
 QRect ClassicStatusBar::gripRect() const { return QRect(width() - 12, height() - 12, 12, 12); }
+
+QRect ClassicStatusBar::textRect() const { return QRect(4, 0, std::max(0, gripRect().left() - 8), height()); }
 
 void ClassicStatusBar::paintEvent(QPaintEvent*)
 {
+    const ClassicPalette& pal = classicPalette();
     QPainter p(this);
-    p.fillRect(rect(), classicPalette().face);
-    paint::drawSizeGrip(p, gripRect(), classicPalette());
+    p.fillRect(rect(), pal.face);
+    if (!m_text.isEmpty())
+        paint::drawStatusText(p, textRect(), m_text, font(), pal);
+    paint::drawSizeGrip(p, gripRect(), pal);
 }
 
 void ClassicStatusBar::mousePressEvent(QMouseEvent* event)

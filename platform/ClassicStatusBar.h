@@ -6,14 +6,19 @@
 
 namespace pw {
 
-// A status bar without panels: a face-coloured strip with the size grip at its right end.
+// A status bar without panels: a face-coloured strip with a line of text and the size grip at its
+// right end.
 class ClassicStatusBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 19;
     explicit ClassicStatusBar(QWidget* parent = nullptr);
 
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+
     QRect gripRect() const;
+    QRect textRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,6 +28,7 @@ protected:
 
 private:
     WindowDrag m_drag;
+    QString m_text;
 };
 
 } // namespace pw

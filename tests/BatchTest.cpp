@@ -1,6 +1,5 @@
 #include "Support.h"
 #include "batch/BatchOptions.h"
-#include "batch/GifWriter.h"
 #include "platform/Edit.h"
 #include "ui/MainWindow.h"
 
@@ -157,7 +156,7 @@ TEST(BatchProgram, WritesWhatTheWindowWrites)
     const QStringList names{"Home", "About us", "Caf\u00e9", "", "Tab 1", "tab1"};
     const QString title = "My site \u65e5\u672c";
     QTemporaryDir byBatch;
-    QStringList args{"--quiet", "--out", byBatch.path(), "--title", title, "--size", "600x350"};
+    QStringList args{"--quiet", "--gif", "--out", byBatch.path(), "--title", title, "--size", "600x350"};
     const Outcome o = runBatchProgram(args + names, QDir::tempPath());
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
 
@@ -175,28 +174,15 @@ TEST(BatchProgram, WritesWhatTheWindowWrites)
 
     const QStringList files = filesIn(fx.dir());
     EXPECT_EQ(files, filesIn(byBatch.path()));
-    EXPECT_EQ(files.size(), 2 * 4 + 3) << "five tabs, two of them sharing a stem";
-    for (const QString& f : files)
+    EXPECT_EQ(files.size(), 3 * 4 + 2 * 3) << "five tabs, two of them sharing a stem, and the frame pieces";
+    for (const QString& f : files) {
         EXPECT_EQ(test::readFile(fx.dir() + "/" + f), test::readFile(byBatch.filePath(f))) << f.toStdString();
-}
-
-TEST(GifWriter, ExactUpTo256ColoursMedianCutBeyond)
-{
-    for (int colours : {1, 2, 3, 17, 256, 300}) {
-        QImage image(41, 23, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const int k = (y * image.width() + x) % colours;
-                image.setPixel(x, y, qRgb(k % 256, (k / 256) * 100, 50));
-            }
-        const GifEncoding gif = encodeGif(image);
-        EXPECT_EQ(gif.quantised, colours > 256);
-        QBuffer buffer(const_cast<QByteArray*>(&gif.bytes));
-        QImageReader reader(&buffer, "gif");
-        const QImage back = reader.read().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(back.size(), image.size()) << colours;
-        if (colours <= 256)
-            EXPECT_EQ(back, image) << colours;
+        if (f.endsWith(".gif")) {
+            const QString bmp = f.chopped(4) + ".bmp";
+            QImageReader reader(fx.dir() + "/" + f, "gif");
+            EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGB32), test::readImage(fx.dir() + "/" + bmp))
+                << f.toStdString() << ": the window's GIF holds exactly its bitmap's pixels";
+        }
     }
 }
 

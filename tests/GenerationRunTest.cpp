@@ -177,8 +177,9 @@ TEST_F(GenerateOnTheWindow, FramePiecesAreTheWindowsOwnPixelsAtAnySize)
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         window().resize(size);
         fx.typeTabs({"Home"});
-        clickGenerate();
+        // As the window looks before the run; after it, the status bar tells what was written.
         const QImage shown = fx.windowImage();
+        clickGenerate();
         ASSERT_EQ(shown.size(), size);
         const QImage strip = test::readImage(file("home.bmp"));
         EXPECT_EQ(strip.size(), QSize(size.width(), 45));

@@ -149,6 +149,7 @@ void MainWindow::connectHandlers()
     connectHandler(this, &pw::ClassicForm::resized, this, &MainWindow::showSize);
     connectHandler(m_generateButton, &QPushButton::clicked, this, qOverload<>(&MainWindow::generate));
     connectHandler(m_helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
+    connect(m_folderTree, &pw::DirectoryListBox::directoryChanged, this, &MainWindow::clearStatus);
 }
 
 void MainWindow::addTab(const QString& name)
@@ -173,10 +174,20 @@ QString MainWindow::pageTitle() const { return m_titleEdit->text(); }
 
 QString MainWindow::destination() const { return m_folderTree->directory(); }
 
+QString MainWindow::statusText() const { return m_statusBar->text(); }
+
 pw::GenerationResult MainWindow::generate(const pw::PageOptions& options)
 {
+    // The status bar lies in the bottom piece's rows: it must be empty while the window is copied.
+    clearStatus();
     Template window(*this);
-    return pw::runGeneration(window, options);
+    const pw::GenerationResult result = pw::runGeneration(window, options);
+    if (!result.failure) {
+        const QString written = QStringLiteral("%1 files written to %2").arg(result.written.size()).arg(destination());
+        m_statusBar->setText(result.warnings.isEmpty() ? written
+                                                       : written + QStringLiteral(". ") + result.warnings.join(u' '));
+    }
+    return result;
 }
 
 void MainWindow::addTab()
@@ -187,6 +198,7 @@ void MainWindow::addTab()
     m_tabList->appendEntry(name);
     m_tabs->addTab(name);
     m_tabNameEdit->setText(QString());
+    clearStatus();
     m_tabs->repaint();
 }
 
@@ -198,6 +210,7 @@ void MainWindow::removeSelectedTab()
     m_tabs->removeTab(row);
     m_tabList->removeEntry(row);
     m_tabNameEdit->setText(QString());
+    clearStatus();
 }
 
 void MainWindow::clearTabs()
@@ -205,6 +218,7 @@ void MainWindow::clearTabs()
     m_tabList->clear();
     m_tabs->clear();
     m_tabNameEdit->setText(QString());
+    clearStatus();
 }
 
 void MainWindow::copyPickedTabToEdit()
@@ -215,7 +229,11 @@ void MainWindow::copyPickedTabToEdit()
     m_tabNameEdit->setText(m_tabList->item(row)->text());
 }
 
-void MainWindow::followTitle() { setCaption(m_titleEdit->text()); }
+void MainWindow::followTitle()
+{
+    setCaption(m_titleEdit->text());
+    clearStatus();
+}
 
 void MainWindow::showSize()
 {
@@ -223,11 +241,12 @@ void MainWindow::showSize()
     m_heightText->adjustSize();
     m_widthText->setText(QString::number(width()));
     m_widthText->adjustSize();
+    clearStatus();
 }
 
 void MainWindow::generate()
 {
-    const pw::GenerationResult result = generate(pw::PageOptions{});
+    const pw::GenerationResult result = generate(kButtonOptions);
     if (!result.failure)
         return;
     if (result.failure->kind == pw::GenerationFailure::Kind::Refused)
@@ -237,3 +256,5 @@ void MainWindow::generate()
 }
 
 void MainWindow::showHelp() { m_helpWindow->show(); }
+
+void MainWindow::clearStatus() { m_statusBar->setText(QString()); }

@@ -35,12 +35,16 @@ public:
     void setPageTitle(const QString& title);    // types the title in place of the old one
     void setDestination(const QString& folder); // throws InOutError when it cannot be entered
     void selectTab(int index);                  // clicks the tab; -1 selects none
-    // Writes the page set as "Generate!" does, but shows nothing: the caller reports the outcome.
+    // Writes the page set as "Generate!" does, with the given options, and says in the status bar
+    // what it wrote; it shows no box: the caller reports a failure.
     pw::GenerationResult generate(const pw::PageOptions& options);
+    // What "Generate!" writes: a GIF beside every bitmap, and each page's own content kept.
+    static constexpr pw::PageOptions kButtonOptions{.altText = false, .gif = true, .keepContent = true};
 
     QStringList tabs() const;
     QString pageTitle() const;
     QString destination() const;
+    QString statusText() const;
     const pw::ClassicTabControl& tabControl() const { return *m_tabs; }
     HelpWindow& helpWindow() const { return *m_helpWindow; }
 
@@ -59,6 +63,7 @@ private:
     void showSize();
     void generate();
     void showHelp();
+    void clearStatus();
 
     pw::ClassicTabControl* m_tabs;
     pw::ClassicStatusBar* m_statusBar;

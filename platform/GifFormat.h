@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 
-namespace pw::batch {
+namespace pw {
 
 struct GifEncoding {
     QByteArray bytes;
@@ -14,4 +14,4 @@ struct GifEncoding {
 // The image as a GIF file. An image of at most 256 colours keeps every pixel exactly.
 GifEncoding encodeGif(const QImage& image);
 
-} // namespace pw::batch
+} // namespace pw

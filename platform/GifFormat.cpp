@@ -1,4 +1,4 @@
-#include "GifWriter.h"
+#include "GifFormat.h"
 
 #include <gif_lib.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace pw::batch {
+namespace pw {
 
 namespace {
 
@@ -128,4 +128,4 @@ GifEncoding encodeGif(const QImage& source)
     return result;
 }
 
-} // namespace pw::batch
+} // namespace pw
