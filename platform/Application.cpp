@@ -4,7 +4,12 @@
 #include "ClassicPalette.h"
 #include "ErrorReport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStyleFactory>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace pw {
 
@@ -15,8 +20,23 @@ QString g_title;
 int g_argc = 1;
 char* g_argv[2] = {nullptr, nullptr};
 
+// Without XDG_RUNTIME_DIR (root shells, cron, CI) Qt falls back to a runtime folder of its own
+// and warns about it on every start. Naming that same folder beforehand keeps the programs quiet;
+// Qt still creates it and checks its owner and permissions as it does for any runtime folder.
+void nameRuntimeFolder()
+{
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const passwd* user = ::getpwuid(::geteuid());
+    if (!user)
+        return;
+    const QString folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(user->pw_name);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
 int& argcFor(const char* programPath)
 {
+    nameRuntimeFolder();
     g_argv[0] = const_cast<char*>(programPath);
     return g_argc;
 }

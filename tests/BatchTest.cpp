@@ -149,6 +149,52 @@ TEST(BatchProgram, QuietGifAndAlt)
     EXPECT_TRUE(page.contains(R"(<IMG SRC="abc.gif" WIDTH=485 HEIGHT=45 ALT="A&amp;B &lt;c&gt;" USEMAP)"));
 }
 
+// Warnings change nothing that is written; a tab named like a frame piece stops the run before
+// anything is written.
+TEST(BatchProgram, WarningsAndRefusalsForTabNames)
+{
+    const QStringList pieces{"windowbottom.bmp", "windowleftside.bmp", "windowrightside.bmp"};
+    const struct {
+        const char* name;
+        QStringList args;
+        int status;
+        QStringList errLines; // stderr, line by line
+        QStringList files;
+    } cases[] = {
+        {"names that share a file", {"Home", "About", "HOME!", "about"}, 0,
+         {"paneweaver-batch: The tabs \"Home\" and \"HOME!\" share the file name home: only the last one's files are kept.",
+          "paneweaver-batch: The tabs \"About\" and \"about\" share the file name about: only the last one's files are kept."},
+         QStringList{"about.bmp", "about.html", "home.bmp", "home.html"} + pieces},
+        {"three names, one file", {"a", "A", "a!"}, 0,
+         {"paneweaver-batch: The tabs \"a\", \"A\" and \"a!\" share the file name a: only the last one's files are kept."},
+         QStringList{"a.bmp", "a.html"} + pieces},
+        {"tabs that do not fit", {"--size", "160x100", "Introduction", "Background", "Conclusion", "Index"}, 0,
+         // "Conclusion" is cut off but still linked up to the frame; "Index" lies wholly beyond it.
+         {"paneweaver-batch: The tab \"Index\" and any after it do not fit in the window's width: no page links "
+          "to them, and their pages show no selected tab."},
+         QStringList{"background.bmp", "background.html", "conclusion.bmp", "conclusion.html", "index.bmp",
+                     "index.html", "introduction.bmp", "introduction.html"} + pieces},
+        {"a frame piece's name", {"Home", "Window Bottom"}, 1,
+         {"paneweaver-batch: The tab \"Window Bottom\" would be written as windowbottom.bmp, which the window's "
+          "frame needs. Rename the tab."},
+         {}},
+        {"the other frame pieces", {"window-left side", "WindowRightSide"}, 1,
+         {"paneweaver-batch: The tab \"window-left side\" would be written as windowleftside.bmp, which the window's "
+          "frame needs. Rename the tab."},
+         {}},
+        {"no warning for distinct names that fit", {"Home", "About"}, 0, {},
+         QStringList{"about.bmp", "about.html", "home.bmp", "home.html"} + pieces},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const Outcome o = runBatchProgram(QStringList{"--quiet"} + c.args, dir.path());
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.err.split('\n', Qt::SkipEmptyParts), c.errLines);
+        EXPECT_EQ(filesIn(dir.path()), c.files);
+    }
+}
+
 // For the same inputs the batch program writes byte for byte the files of the real window driven
 // through its handlers.
 TEST(BatchProgram, WritesWhatTheWindowWrites)

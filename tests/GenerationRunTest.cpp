@@ -1,4 +1,5 @@
 #include "Support.h"
+#include "generate/ContentCell.h"
 #include "generate/GenerationRun.h"
 #include "generate/TemplateWindow.h"
 #include "platform/Bitmap.h"
@@ -134,6 +135,53 @@ protected:
     QString file(const QString& name) const { return fx.dir() + "/" + name; }
     void clickGenerate() const { QTest::mouseClick(fx.ui().generateButton, Qt::LeftButton); }
     int selected() const { return fx.ui().tabs->currentIndex(); }
+
+    // Presses "Generate!" in a child process that may write files of at most `limit` bytes, and
+    // returns the message it showed and the tab selected after it, as "message|index".
+    QByteArray clickGenerateWithFileSizeLimit(rlim_t limit) const
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return "no pipe";
+        const pid_t child = fork();
+        if (child == 0) {
+            close(out[0]);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit fileSize{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+            pw::MessageBox::setNextAnswer(QMessageBox::Ok);
+            clickGenerate();
+            const QString text = pw::MessageBox::lastShown() ? pw::MessageBox::lastShown()->text : "nothing shown";
+            const QByteArray report = (text + "|" + QString::number(selected())).toUtf8();
+            [[maybe_unused]] auto n = write(out[1], report.constData(), size_t(report.size()));
+            _exit(0);
+        }
+        close(out[1]);
+        QByteArray report;
+        char buf[256];
+        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+            report.append(buf, n);
+        close(out[0]);
+        waitpid(child, nullptr, 0);
+        return report;
+    }
+
+    // Puts the bytes into a page's content cell, as a user editing the page would.
+    void fillContentCell(const QString& page, const QByteArray& content) const
+    {
+        QByteArray bytes = test::readFile(file(page));
+        const QByteArray start = QByteArray(pw::kContentStartMarker) + "\r\n";
+        const qsizetype from = bytes.indexOf(start) + start.size();
+        bytes.replace(from, bytes.indexOf(pw::kContentEndMarker) - from, content);
+        test::writeFile(file(page), bytes);
+    }
+    QByteArray contentCell(const QString& page) const
+    {
+        const QByteArray bytes = test::readFile(file(page));
+        const QByteArray start = QByteArray(pw::kContentStartMarker) + "\r\n";
+        const qsizetype from = bytes.indexOf(start) + start.size();
+        return bytes.mid(from, bytes.indexOf(pw::kContentEndMarker) - from);
+    }
 };
 
 TEST_F(GenerateOnTheWindow, OneTabWritesItsFilesInOrderAndSelectsNoTab)
@@ -295,31 +343,66 @@ TEST_F(GenerateOnTheWindow, AWriteThatStopsShortIsReportedAndTheEarlierFileStays
     fx.typeTabs({"Home"});
     const QByteArray earlier(1000, 'x');
     test::writeFile(file("home.bmp"), earlier);
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(out[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{20000, 20000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        pw::MessageBox::setNextAnswer(QMessageBox::Ok);
-        clickGenerate();
-        const QString text = pw::MessageBox::lastShown() ? pw::MessageBox::lastShown()->text : "nothing shown";
-        const QByteArray report = (text + "|" + QString::number(selected())).toUtf8();
-        [[maybe_unused]] auto n = write(out[1], report.constData(), size_t(report.size()));
-        _exit(0);
-    }
-    close(out[1]);
-    QByteArray report;
-    char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        report.append(buf, n);
-    close(out[0]);
-    waitpid(child, nullptr, 0);
-    EXPECT_EQ(report, QByteArray("Stream write error.|0"));
+    EXPECT_EQ(clickGenerateWithFileSizeLimit(20000), QByteArray("Stream write error.|0"));
     EXPECT_EQ(test::readFile(file("home.bmp")), earlier);
     EXPECT_EQ(QDir(fx.dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"home.bmp"});
+}
+
+TEST_F(GenerateOnTheWindow, RegeneratingKeepsEveryPagesOwnContent)
+{
+    fx.typeTabs({"Home", "About"});
+    clickGenerate();
+    fillContentCell("home.html", "<p>Welcome, caf\xE9</p>\r\n");
+    fillContentCell("about.html", "<p>About us</p>\n<p>caf\xC3\xA9</p>\n");
+
+    // A week later: one more tab and a new title.
+    fx.typeTabs({"Contact"});
+    window().setPageTitle("My site");
+    clickGenerate();
+    EXPECT_EQ(contentCell("home.html"), QByteArray("<p>Welcome, caf\xE9</p>\r\n"));
+    EXPECT_EQ(contentCell("about.html"), QByteArray("<p>About us</p>\n<p>caf\xC3\xA9</p>\n"));
+    EXPECT_EQ(contentCell("contact.html"), QByteArray(" \r\n \r\n \r\n")) << "a new page starts empty";
+    for (const char* page : {"home.html", "about.html", "contact.html"}) {
+        const QByteArray bytes = test::readFile(file(page));
+        EXPECT_TRUE(bytes.contains("<HEAD><TITLE>My site</TITLE></HEAD>\r\n")) << page;
+        EXPECT_TRUE(bytes.contains("HREF=\"contact.html\"")) << page << " links to the new tab";
+    }
+}
+
+TEST_F(GenerateOnTheWindow, AFailedPageWriteLeavesTheOldPageWholeWithItsContent)
+{
+    // The smallest window keeps the strip's bitmap under the limit; the page with its content is over it.
+    window().resize(pw::ClassicForm::kMinimumSize);
+    fx.typeTabs({"Home"});
+    clickGenerate();
+    fillContentCell("home.html", QByteArray(30000, 'c') + "\r\n");
+    const QByteArray before = test::readFile(file("home.html"));
+    ASSERT_LT(test::readFile(file("home.bmp")).size(), 25000);
+
+    EXPECT_EQ(clickGenerateWithFileSizeLimit(25000), QByteArray("Stream write error.|0"));
+    EXPECT_EQ(test::readFile(file("home.html")), before);
+}
+
+TEST_F(GenerateOnTheWindow, TheStatusBarSaysWhatWasWrittenAndNeverShowsInTheImages)
+{
+    fx.typeTabs({"Home", "About"});
+    clickGenerate();
+    EXPECT_EQ(window().statusText(), QString("12 files written to %1").arg(fx.dir()));
+    const QByteArray firstBottom = test::readFile(file("windowbottom.bmp"));
+
+    clickGenerate();
+    EXPECT_EQ(test::readFile(file("windowbottom.bmp")), firstBottom) << "the status text is not in the bottom piece";
+    window().setPageTitle("Changed");
+    EXPECT_EQ(window().statusText(), "") << "a change clears it";
+
+    // A failure leaves it empty.
+    clickGenerate();
+    QDir(fx.dir()).mkdir("contact.bmp");
+    fx.typeTabs({"Contact"});
+    pw::MessageBox::setNextAnswer(QMessageBox::Ok);
+    clickGenerate();
+    ASSERT_TRUE(pw::MessageBox::lastShown());
+    EXPECT_EQ(window().statusText(), "");
 }
 
 } // namespace
