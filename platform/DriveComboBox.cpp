@@ -11,7 +11,7 @@ DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent)
     setMountPoints(choosableMountPoints(mountedVolumes()));
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (m_tree)
-            dispatch([&] { m_tree->setDirectory(itemText(index)); });
+            dispatch([&] { m_tree->enter(itemText(index)); });
     });
 }
 
