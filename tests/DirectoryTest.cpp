@@ -191,4 +191,38 @@ TEST_F(DirectoryTree, DriveSelectorMovesTheTreeAndFollowsIt)
     EXPECT_EQ(drives.drive(), "/");
 }
 
+TEST_F(DirectoryTree, ChoosingTheTreesDriveAgainChangesNothing)
+{
+    const QString site = tree.directory() + "/site";
+    const QString missing = tree.directory() + "/no-medium";
+    pw::DriveComboBox drives;
+    drives.setMountPoints({"/", root.path(), missing});
+    drives.setDirList(&tree);
+    tree.setDirectory(site);
+    pw::MessageBox::clearLastShown();
+    auto choose = [&](const QString& drive) {
+        pw::MessageBox::setNextAnswer(QMessageBox::Ok);
+        const int index = drives.findText(drive);
+        drives.setCurrentIndex(index);
+        emit drives.activated(index);
+    };
+
+    choose(root.path());
+    EXPECT_EQ(tree.directory(), site);
+    EXPECT_EQ(drives.drive(), root.path());
+    EXPECT_FALSE(pw::MessageBox::lastShown());
+
+    // A drive that cannot be entered is reported each time it is chosen; the tree stays where it
+    // was and the selector shows the drive chosen.
+    for (int round = 0; round < 2; ++round) {
+        pw::MessageBox::clearLastShown();
+        choose(missing);
+        reportedMessageIs(QStringLiteral("I/O error %1.").arg(ENOENT));
+        EXPECT_EQ(tree.directory(), site);
+        EXPECT_EQ(drives.drive(), missing);
+    }
+    choose(root.path());
+    EXPECT_EQ(tree.directory(), site);
+}
+
 } // namespace
