@@ -3,13 +3,18 @@
 # fail ends the check with a message.
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Waits for the main window of the program started as $pid, whose errors go to $work/stderr.
+wait_for_window() {
+  wid=$(timeout 20 xdotool search --sync --name '^Paneweaver v1\.1$' | head -1)
+  [ -n "$wid" ] || fail "the main window did not appear: $(cat "$work/stderr")"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+}
+
 start_program() {
   work=$(mktemp -d)
   trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
   cd "$work" || fail "cannot enter $work"
   "$1" 2>"$work/stderr" &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^Paneweaver v1\.1$' | head -1)
-  [ -n "$wid" ] || fail "the main window did not appear: $(cat "$work/stderr")"
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  wait_for_window
 }
