@@ -20,7 +20,6 @@ struct Fault {
     int error = 0;
 };
 Fault g_fault;
-FileWriteListener g_listener;
 
 // True, with errno set, when the test seam fails this step.
 bool faulted(WriteStep step)
@@ -127,8 +126,6 @@ bool syncFolder(const QString& folder)
 
 } // namespace
 
-void setFileWriteListener(FileWriteListener listener) { g_listener = std::move(listener); }
-
 void failWriteStepForTesting(WriteStep step, int error) { g_fault = {step, error}; }
 
 void writeWholeFile(const QString& path, const QByteArray& bytes)
@@ -156,8 +153,6 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
         throw FileCreateError(path, errno);
     if (!syncFolder(folder))
         throw FileWriteError(path, errno);
-    if (g_listener)
-        g_listener(path);
 }
 
 } // namespace pw

@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 namespace pw {
 
 // Creates the file or replaces it whole. The bytes go to a temporary file with a short name in the
@@ -16,11 +14,6 @@ namespace pw {
 // both name the path and the system's reason in detail(). When only the sync of the folder fails,
 // the new file is already in place and the failure is still reported.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
-
-// Told the path of every file once it is in place, in the order written; for programs that list
-// what they wrote. None by default.
-using FileWriteListener = std::function<void(const QString& path)>;
-void setFileWriteListener(FileWriteListener listener);
 
 // Test seam for the steps that real file systems seldom fail: from now on each writeWholeFile
 // fails the step with the error number, as a failing disc would, until it is set back to None.
