@@ -44,6 +44,7 @@ ClassicForm::ClassicForm(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setMinimumSize(kMinimumSize);
+    setMaximumSize(kMaximumSize);
     m_client->setAutoFillBackground(true);
     m_client->setGeometry(frameGeometryAt().clientRect());
 }
@@ -93,6 +94,13 @@ void ClassicForm::paintEvent(QPaintEvent*)
 void ClassicForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The size limits bind only those who honour them: without a window manager, other programs
+    // may resize the window to any size. Such a size is sent back within the limits.
+    const QSize allowed = size().expandedTo(minimumSize()).boundedTo(maximumSize());
+    if (allowed != size()) {
+        resize(allowed);
+        return;
+    }
     m_client->setGeometry(frameGeometryAt().clientRect());
     emit resized();
 }

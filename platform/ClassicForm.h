@@ -15,6 +15,8 @@ class ClassicForm : public QWidget {
 public:
     // Below this the window's parts would overlap.
     static constexpr QSize kMinimumSize{160, 100};
+    // Above this, copying the window for a generation would take more memory than a page needs.
+    static constexpr QSize kMaximumSize{8192, 8192};
 
     explicit ClassicForm(QWidget* parent = nullptr);
 

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace pw {
 
@@ -38,13 +39,24 @@ QString normalised(const QString& path)
     return p.isEmpty() ? QStringLiteral("/") : p;
 }
 
-// Lists the visible subdirectories, or throws the system's reason for refusing to open it.
-QStringList readSubdirectories(const QString& path)
+// Throws the system's reason when the path is not a directory that can be entered.
+void checkIsDirectory(const QString& path)
 {
-    errno = 0;
-    DIR* dir = ::opendir(QFile::encodeName(path).constData());
-    if (!dir)
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         throw InOutError(errno);
+    if (!S_ISDIR(st.st_mode))
+        throw InOutError(ENOTDIR);
+}
+
+// The visible subdirectories; none when the directory cannot be opened, the system's reason then
+// left in `error`.
+QStringList readSubdirectories(const QString& path, int& error)
+{
+    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    error = dir ? 0 : errno;
+    if (!dir)
+        return {};
     ::closedir(dir);
     return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
@@ -63,10 +75,18 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
 void DirectoryListBox::setDirectory(const QString& path)
 {
     const QString target = normalised(path);
-    const QStringList subdirectories = readSubdirectories(target);
+    checkIsDirectory(target);
+    const QStringList subdirectories = readSubdirectories(target, m_listingError);
     m_directory = target;
     fill(subdirectories);
     emit directoryChanged(m_directory);
+}
+
+void DirectoryListBox::enter(const QString& path)
+{
+    setDirectory(path);
+    if (m_listingError != 0)
+        throw InOutError(m_listingError);
 }
 
 QString DirectoryListBox::directoryOfRow(int row) const
@@ -79,7 +99,7 @@ void DirectoryListBox::enterRow(int row)
 {
     const QString target = directoryOfRow(row);
     if (!target.isEmpty() && target != m_directory)
-        setDirectory(target);
+        enter(target);
 }
 
 void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event)

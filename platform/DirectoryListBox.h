@@ -15,8 +15,12 @@ public:
 
     QString directory() const { return m_directory; }
     // Enters the directory, or throws InOutError with the system's error number and stays where
-    // it was.
+    // it was when there is no such directory. A directory whose subdirectories cannot be listed
+    // is entered all the same: the tree shows the path down to it and nothing below.
     void setDirectory(const QString& path);
+    // Enters the directory as the user asked for it: as setDirectory, and when the directory was
+    // entered but could not be listed, throws InOutError with the system's error number after.
+    void enter(const QString& path);
     // The directory an entry of the list stands for.
     QString directoryOfRow(int row) const;
 
@@ -32,6 +36,7 @@ private:
     void fill(const QStringList& subdirectories);
 
     QString m_directory;
+    int m_listingError = 0;
     QIcon m_openFolder;
     QIcon m_closedFolder;
 };

@@ -10,8 +10,8 @@ DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent)
 {
     setMountPoints(choosableMountPoints(mountedVolumes()));
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (m_tree)
-            dispatch([&] { m_tree->setDirectory(itemText(index)); });
+        if (m_tree && !holdsTreeDirectory(itemText(index)))
+            dispatch([&] { m_tree->enter(itemText(index)); });
     });
 }
 
@@ -28,12 +28,22 @@ void DriveComboBox::setDirList(DirectoryListBox* tree)
     showDriveOf(tree->directory());
 }
 
-void DriveComboBox::showDriveOf(const QString& directory)
+QStringList DriveComboBox::mountPoints() const
 {
     QStringList points;
     for (int i = 0; i < count(); ++i)
         points.append(itemText(i));
-    setCurrentIndex(findText(mountPointOf(directory, points)));
+    return points;
+}
+
+bool DriveComboBox::holdsTreeDirectory(const QString& mountPoint) const
+{
+    return !m_tree->directory().isEmpty() && mountPointOf(m_tree->directory(), mountPoints()) == mountPoint;
+}
+
+void DriveComboBox::showDriveOf(const QString& directory)
+{
+    setCurrentIndex(findText(mountPointOf(directory, mountPoints())));
 }
 
 } // namespace pw

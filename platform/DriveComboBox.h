@@ -7,8 +7,8 @@ namespace pw {
 class DirectoryListBox;
 
 // The drive selector: the mount points a user can choose. Choosing one moves the linked
-// directory tree to it; the selector follows the tree to the mount point that holds its
-// current directory.
+// directory tree to it, unless the tree is already on that drive; the selector follows the tree
+// to the mount point that holds its current directory.
 class DriveComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -19,6 +19,8 @@ public:
     QString drive() const { return currentText(); }
 
 private:
+    QStringList mountPoints() const;
+    bool holdsTreeDirectory(const QString& mountPoint) const;
     void showDriveOf(const QString& directory);
 
     DirectoryListBox* m_tree = nullptr;

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +46,30 @@ TEST(Volumes, FindsTheMountPointThatHoldsAPath)
     EXPECT_EQ(pw::mountPointOf("/media/usb", points), "/media/usb");
 }
 
+// While it lives, the process acts as the unprivileged user "nobody" when it runs as root, so that
+// folder permissions bind it as they bind a user.
+class AsUnprivileged {
+public:
+    AsUnprivileged() : m_wasRoot(::geteuid() == 0), m_ok(!m_wasRoot || ::seteuid(kNobody) == 0) {}
+    ~AsUnprivileged()
+    {
+        if (m_wasRoot && m_ok)
+            [[maybe_unused]] int r = ::seteuid(0);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool m_wasRoot;
+    bool m_ok;
+};
+
+void reportedMessageIs(const QString& text)
+{
+    ASSERT_TRUE(pw::MessageBox::lastShown());
+    EXPECT_EQ(pw::MessageBox::lastShown()->text, text);
+}
+
 class DirectoryTree : public ::testing::Test {
 protected:
     QTemporaryDir root;
@@ -62,6 +88,14 @@ protected:
             if (tree.directoryOfRow(i) == dir)
                 return i;
         return -1;
+    }
+    // Presses Enter on the tree's row for the directory, ready to acknowledge a report.
+    void enterByKeyboard(const QString& dir)
+    {
+        pw::MessageBox::setNextAnswer(QMessageBox::Ok);
+        pw::MessageBox::clearLastShown();
+        tree.setCurrentRow(rowOf(dir));
+        QTest::keyClick(&tree, Qt::Key_Return);
     }
 };
 
@@ -99,24 +133,49 @@ TEST_F(DirectoryTree, ADirectoryThatCannotBeEnteredReportsTheSystemErrorAndStays
     const QString gone = here + "/b-pages";
     const int row = rowOf(gone);
     ASSERT_TRUE(QDir(gone).removeRecursively());
+    test::writeFile(here + "/page.html", "a file");
 
-    try {
-        tree.setDirectory(gone);
-        FAIL() << "entering a missing directory must fail";
-    } catch (const pw::InOutError& e) {
-        EXPECT_EQ(e.code(), ENOENT);
-        EXPECT_EQ(e.message(), QStringLiteral("I/O error %1").arg(ENOENT));
+    for (const auto& [path, error] : {std::pair{gone, ENOENT}, {here + "/page.html", ENOTDIR}}) {
+        try {
+            tree.setDirectory(path);
+            ADD_FAILURE() << "entering " << path.toStdString() << " must fail";
+        } catch (const pw::InOutError& e) {
+            EXPECT_EQ(e.code(), error);
+            EXPECT_EQ(e.message(), QStringLiteral("I/O error %1").arg(error));
+        }
+        EXPECT_EQ(tree.directory(), here);
     }
-    EXPECT_EQ(tree.directory(), here);
 
     // Through the keyboard, the failure reaches the default report and the tree stays.
-    pw::MessageBox::setNextAnswer(QMessageBox::Ok);
-    pw::MessageBox::clearLastShown();
-    tree.setCurrentRow(row);
-    QTest::keyClick(&tree, Qt::Key_Return);
-    ASSERT_TRUE(pw::MessageBox::lastShown());
-    EXPECT_EQ(pw::MessageBox::lastShown()->text, QStringLiteral("I/O error %1.").arg(ENOENT));
+    enterByKeyboard(tree.directoryOfRow(row));
+    reportedMessageIs(QStringLiteral("I/O error %1.").arg(ENOENT));
     EXPECT_EQ(tree.directory(), here);
+}
+
+TEST_F(DirectoryTree, ADirectoryThatCannotBeListedIsEnteredAndShowsNoSubdirectories)
+{
+    // Write and search permission without read: files can be made there, names not listed.
+    const QString here = tree.directory();
+    const QString locked = here + "/site";
+    ::chmod(QFile::encodeName(here).constData(), 0755);
+    ::chmod(QFile::encodeName(locked).constData(), 0333);
+    const int depth = int(locked.split(u'/', Qt::SkipEmptyParts).size());
+    AsUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.ok()) << "cannot act as an unprivileged user";
+
+    // Given as the start folder, it is kept without a report.
+    pw::DirectoryListBox start;
+    start.setDirectory(locked);
+    EXPECT_EQ(start.directory(), locked);
+    EXPECT_EQ(start.count(), depth + 1) << "the path from / down to it and no subdirectories";
+    EXPECT_EQ(start.directoryOfRow(start.count() - 1), locked);
+    EXPECT_EQ(start.currentRow(), start.count() - 1);
+
+    // Entered by the user, it is entered and the reason the list is empty is reported.
+    enterByKeyboard(locked);
+    reportedMessageIs(QStringLiteral("I/O error %1.").arg(EACCES));
+    EXPECT_EQ(tree.directory(), locked);
+    EXPECT_EQ(tree.count(), depth + 1);
 }
 
 TEST_F(DirectoryTree, DriveSelectorMovesTheTreeAndFollowsIt)
@@ -130,6 +189,40 @@ TEST_F(DirectoryTree, DriveSelectorMovesTheTreeAndFollowsIt)
     emit drives.activated(0);
     EXPECT_EQ(tree.directory(), "/");
     EXPECT_EQ(drives.drive(), "/");
+}
+
+TEST_F(DirectoryTree, ChoosingTheTreesDriveAgainChangesNothing)
+{
+    const QString site = tree.directory() + "/site";
+    const QString missing = tree.directory() + "/no-medium";
+    pw::DriveComboBox drives;
+    drives.setMountPoints({"/", root.path(), missing});
+    drives.setDirList(&tree);
+    tree.setDirectory(site);
+    pw::MessageBox::clearLastShown();
+    auto choose = [&](const QString& drive) {
+        pw::MessageBox::setNextAnswer(QMessageBox::Ok);
+        const int index = drives.findText(drive);
+        drives.setCurrentIndex(index);
+        emit drives.activated(index);
+    };
+
+    choose(root.path());
+    EXPECT_EQ(tree.directory(), site);
+    EXPECT_EQ(drives.drive(), root.path());
+    EXPECT_FALSE(pw::MessageBox::lastShown());
+
+    // A drive that cannot be entered is reported each time it is chosen; the tree stays where it
+    // was and the selector shows the drive chosen.
+    for (int round = 0; round < 2; ++round) {
+        pw::MessageBox::clearLastShown();
+        choose(missing);
+        reportedMessageIs(QStringLiteral("I/O error %1.").arg(ENOENT));
+        EXPECT_EQ(tree.directory(), site);
+        EXPECT_EQ(drives.drive(), missing);
+    }
+    choose(root.path());
+    EXPECT_EQ(tree.directory(), site);
 }
 
 } // namespace

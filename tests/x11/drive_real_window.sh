@@ -5,16 +5,8 @@
 set -u
 program=$1
 shot=${2:-}
-work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-cd "$work"
-"$program" 2>"$work/stderr" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Paneweaver v1\.1$' | head -1)
-[ -n "$wid" ] || fail "the main window did not appear: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+. "$(dirname "$0")/start_program.sh"
+start_program "$program"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 485 ] && [ "$HEIGHT" = 308 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 485x308"
 
