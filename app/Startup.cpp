@@ -72,7 +72,12 @@ int runPaneweaver(const char* programPath)
     prepareApplication();
 
     MainWindow window;
-    pw::dispatch([&] { window.setDestination(QDir::currentPath()); });
+    // The working folder, or home where it has gone: never no destination at all.
+    for (const QString& folder : {QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
+        pw::dispatch([&] { window.setDestination(folder); });
+        if (!window.destination().isEmpty())
+            break;
+    }
     window.show();
     return QApplication::exec();
 }

@@ -17,15 +17,15 @@ std::variant<QSize, UsageError> parseSize(const QString& text)
     if (!m.hasMatch())
         return UsageError{QStringLiteral("--size takes WIDTHxHEIGHT in pixels, such as 640x400, not '%1'").arg(text)};
     const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
-    const QSize min = ClassicForm::kMinimumSize;
-    if (size.width() < min.width() || size.height() < min.height() || size.width() > kLargestSize.width()
-        || size.height() > kLargestSize.height())
+    const QSize min = ClassicForm::kMinimumSize, max = ClassicForm::kMaximumSize;
+    if (size.width() < min.width() || size.height() < min.height() || size.width() > max.width()
+        || size.height() > max.height())
         return UsageError{QStringLiteral("--size %1 is outside what the window allows (%2x%3 to %4x%5)")
                               .arg(text)
                               .arg(min.width())
                               .arg(min.height())
-                              .arg(kLargestSize.width())
-                              .arg(kLargestSize.height())};
+                              .arg(max.width())
+                              .arg(max.height())};
     return size;
 }
 

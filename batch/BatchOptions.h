@@ -34,6 +34,5 @@ using ParsedArguments = std::variant<BatchOptions, UsageError, HelpRequest, Vers
 ParsedArguments parseArguments(const QStringList& args);
 
 QString usageText();
-inline constexpr QSize kLargestSize{8192, 8192};
 
 } // namespace pw::batch

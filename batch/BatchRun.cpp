@@ -4,7 +4,10 @@
 #include "ui/MainWindow.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 namespace pw::batch {
@@ -15,48 +18,95 @@ class Reporter {
 public:
     explicit Reporter(std::ostream& err) : m_err(err) {}
     void say(const QString& text) { m_err << "paneweaver-batch: " << text.toStdString() << '\n'; }
+    void sayFailure(const QString& message, const QString& detail)
+    {
+        say(message);
+        if (!detail.isEmpty())
+            say(detail);
+    }
 
 private:
     std::ostream& m_err;
 };
+
+// Why --out cannot be the destination; empty when it can.
+QString outFolderProblem(const QString& out)
+{
+    const QFileInfo folder(out);
+    if (!folder.exists())
+        return QStringLiteral("--out %1: no such folder").arg(out);
+    if (!folder.isDir())
+        return QStringLiteral("--out %1: not a folder").arg(out);
+    return {};
+}
+
+// The working folder. Its name reaches the program decoded as UTF-8; one that is not valid UTF-8
+// does not survive that, so the folder is then reached through the process's own link to it.
+QString workingFolder()
+{
+    const QString path = QDir::currentPath();
+    return QFileInfo(path).isDir() ? path : QStringLiteral("/proc/self/cwd");
+}
+
+// Lists the paths, one a line. False when the output failed; errno then tells why, where the
+// system said.
+bool listFiles(std::ostream& out, const QStringList& paths)
+{
+    // Failed before anything was written: the program was given no standard output.
+    if (!out) {
+        errno = EBADF;
+        return false;
+    }
+    errno = 0;
+    for (const QString& path : paths)
+        out << path.toStdString() << '\n';
+    out.flush();
+    return bool(out);
+}
 
 } // namespace
 
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
 {
     Reporter reporter(err);
+    if (!options.out.isEmpty()) {
+        if (const QString problem = outFolderProblem(options.out); !problem.isEmpty()) {
+            reporter.say(problem);
+            return 1;
+        }
+    }
+
+    GenerationResult result;
     MainWindow window;
     window.show();
-    const auto list = [&](const QStringList& paths) {
-        if (!options.quiet)
-            for (const QString& path : paths)
-                out << path.toStdString() << '\n' << std::flush;
-    };
     try {
-        window.setDestination(options.out.isEmpty() ? QDir::currentPath() : options.out);
+        window.setDestination(options.out.isEmpty() ? workingFolder() : options.out);
         for (const QString& name : options.tabs)
             window.addTab(name);
         if (options.titleGiven)
             window.setPageTitle(options.title);
         window.resize(options.size);
-        const GenerationResult result =
-            window.generate({.altText = options.alt, .gif = options.gif, .keepContent = !options.fresh});
-        list(result.written);
-        if (result.failure) {
-            const bool refused = result.failure->kind == GenerationFailure::Kind::Refused;
-            reporter.say(result.failure->message + (refused ? QString() : QStringLiteral(".")));
-            return 1;
-        }
-        for (const QString& warning : result.warnings)
-            reporter.say(warning);
+        result = window.generate({.altText = options.alt, .gif = options.gif, .keepContent = !options.fresh});
     } catch (const Exception& e) {
-        reporter.say(e.message() + u'.');
-        return 1;
-    } catch (const std::exception& e) {
-        reporter.say(QString::fromLocal8Bit(e.what()) + u'.');
+        reporter.sayFailure(e.message() + u'.', e.detail());
         return 1;
     }
-    return 0;
+
+    int status = 0;
+    if (!options.quiet && !listFiles(out, result.written)) {
+        reporter.say(QStringLiteral("cannot write the list of files written: %1")
+                         .arg(errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("output failed")));
+        status = 1;
+    }
+    if (result.failure) {
+        const bool refused = result.failure->kind == GenerationFailure::Kind::Refused;
+        reporter.sayFailure(result.failure->message + (refused ? QString() : QStringLiteral(".")),
+                            result.failure->detail);
+        return 1;
+    }
+    for (const QString& warning : result.warnings)
+        reporter.say(warning);
+    return status;
 }
 
 } // namespace pw::batch

@@ -4,10 +4,39 @@
 #include "config-paneweaver.h"
 #include "platform/Application.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Whatever was written to standard output reached it; says why not on stderr.
+int flushed(int status)
+{
+    errno = 0;
+    std::cout.flush();
+    if (std::cout)
+        return status;
+    std::cerr << "paneweaver-batch: cannot write to standard output: "
+              << (errno ? std::strerror(errno) : "output failed") << '\n';
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // A closed standard output would be given to the next file the program opens, and the file
+    // list written into that file: hold its place, and let the list fail instead.
+    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF
+        && ::open("/dev/null", O_WRONLY | O_CLOEXEC) == STDOUT_FILENO) {
+        std::cout.setstate(std::ios::badbit);
+        errno = EBADF;
+    }
+
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
@@ -15,11 +44,11 @@ int main(int argc, char** argv)
 
     if (std::holds_alternative<pw::batch::HelpRequest>(parsed)) {
         std::cout << pw::batch::usageText().toStdString();
-        return 0;
+        return flushed(0);
     }
     if (std::holds_alternative<pw::batch::VersionRequest>(parsed)) {
         std::cout << "paneweaver-batch " << pw::config::kVersion << "\n";
-        return 0;
+        return flushed(0);
     }
     if (const auto* e = std::get_if<pw::batch::UsageError>(&parsed)) {
         std::cerr << "paneweaver-batch: " << e->reason.toStdString() << "\n"

@@ -198,7 +198,7 @@ GenerationResult runGeneration(TemplateWindow& window, const PageOptions& option
         run.writeTabFiles();
         run.writeFramePieces();
     } catch (const Exception& e) {
-        return {.written = run.written(), .warnings = {}, .failure = GenerationFailure{Kind::Stopped, e.message(), {}}};
+        return {.written = run.written(), .warnings = {}, .failure = GenerationFailure{Kind::Stopped, e.message(), e.detail()}};
     } catch (const std::exception& e) {
         return {.written = run.written(),
                 .warnings = {},

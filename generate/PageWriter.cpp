@@ -32,7 +32,8 @@ QByteArray existingPage(const QString& path)
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot read file %1").arg(path));
+        throw Exception(QStringLiteral("Cannot read file %1").arg(path),
+                        QStringLiteral("reading %1: %2").arg(path, file.errorString()));
     return file.readAll();
 }
 

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
+
 namespace pw {
 
 namespace {
@@ -30,6 +32,11 @@ QMessageBox::StandardButton MessageBox::show(const QString& caption, const QStri
         const auto answer = *g_nextAnswer;
         g_nextAnswer.reset();
         return answer;
+    }
+    // On a screen nobody sees (programs without a display) a modal box would wait for ever.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+        return QMessageBox::Ok;
     }
     auto box = create(caption, text, icon);
     box->adjustSize();

@@ -9,7 +9,8 @@
 namespace pw {
 
 // The modal message boxes of the program. Tests set the next answer, and a box is then only
-// recorded, never shown, so that no test blocks.
+// recorded, never shown, so that no test blocks. Without a screen to show them on, boxes are
+// written to stderr.
 class MessageBox {
 public:
     struct Shown {

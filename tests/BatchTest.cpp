@@ -10,6 +10,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <functional>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,10 +81,16 @@ struct Outcome {
     QString err;
 };
 
-Outcome runBatchProgram(const QStringList& args, const QString& workingDir)
+// Runs the batch program; `inChild` runs in the child process just before the program starts.
+Outcome runBatchProgram(const QStringList& args, const QString& workingDir,
+                        const std::function<void()>& inChild = {}, const QString& stdoutFile = {})
 {
     QProcess p;
     p.setWorkingDirectory(workingDir);
+    if (inChild)
+        p.setChildProcessModifier(inChild);
+    if (!stdoutFile.isEmpty())
+        p.setStandardOutputFile(stdoutFile);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
@@ -90,6 +105,18 @@ Outcome runBatchProgram(const QStringList& args, const QString& workingDir)
 
 QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
 
+// Whether the folder, named by bytes that need not be text, holds the entry.
+bool hasEntry(const QByteArray& folder, const char* name)
+{
+    DIR* dir = ::opendir(folder.constData());
+    bool found = false;
+    while (const dirent* entry = dir ? ::readdir(dir) : nullptr)
+        found = found || std::strcmp(entry->d_name, name) == 0;
+    if (dir)
+        ::closedir(dir);
+    return found;
+}
+
 TEST(BatchProgram, ExitStatusMessagesAndFiles)
 {
     const struct {
@@ -103,7 +130,9 @@ TEST(BatchProgram, ExitStatusMessagesAndFiles)
          {"home.bmp", "home.html", "windowbottom.bmp", "windowleftside.bmp", "windowrightside.bmp"}},
         {"no names", {}, 1, "paneweaver-batch: You must place at least 1 tab\n", {}},
         {"only empty names", {"", ""}, 1, "You must place at least 1 tab", {}},
-        {"missing destination", {"--out", "nowhere/deeper", "Home"}, 1, "paneweaver-batch: I/O error 2.\n", {}},
+        {"missing destination", {"--out", "nowhere/deeper", "Home"}, 1,
+         "paneweaver-batch: --out nowhere/deeper: no such folder\n", {}},
+        {"destination is a file", {"--out", "afile", "Home"}, 1, "paneweaver-batch: --out afile: not a folder\n", {}},
         {"unknown option", {"--colour", "Home"}, 2, "unknown option '--colour'", {}},
         {"bad size", {"--size", "10x10", "Home"}, 2, "outside what the window allows", {}},
         {"help", {"--help"}, 0, "", {}},
@@ -111,10 +140,13 @@ TEST(BatchProgram, ExitStatusMessagesAndFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
+        test::writeFile(dir.filePath("afile"), "a file, not a folder");
         const Outcome o = runBatchProgram(c.args, dir.path());
         EXPECT_EQ(o.status, c.status) << o.err.toStdString();
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.errContains))) << o.err.toStdString();
-        EXPECT_EQ(filesIn(dir.path()), c.files);
+        QStringList expected = c.files + QStringList{"afile"};
+        expected.sort();
+        EXPECT_EQ(filesIn(dir.path()), expected) << "nothing written on a failure";
         if (c.status == 0 && !c.files.isEmpty()) {
             const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
             QStringList expected;
@@ -147,6 +179,93 @@ TEST(BatchProgram, QuietGifAndAlt)
     EXPECT_TRUE(page.contains(R"(HREF="abc.html" ALT="A&amp;B &lt;c&gt;">)"));
     EXPECT_TRUE(page.contains(R"(HREF="q.html" ALT="&quot;Q&quot;">)"));
     EXPECT_TRUE(page.contains(R"(<IMG SRC="abc.gif" WIDTH=485 HEIGHT=45 ALT="A&amp;B &lt;c&gt;" USEMAP)"));
+}
+
+// Faults while writing, and odd places to start from: every failure names the file and the cause,
+// and nothing hangs.
+TEST(BatchProgram, FaultsNameTheFileAndTheCause)
+{
+    QTemporaryDir dir;
+    // A disk that fills up: no file may grow beyond 20,000 bytes, the strip's bitmap must.
+    Outcome o = runBatchProgram({"--quiet", "--out", dir.path(), "Home"}, dir.path(), [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{20000, 20000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, QString("paneweaver-batch: Stream write error.\n"
+                             "paneweaver-batch: writing %1/home.bmp: File too large\n")
+                         .arg(dir.path()));
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+
+    // The file list is output too: a full or closed standard output is an error.
+    o = runBatchProgram({"--out", dir.path(), "Home"}, dir.path(), {}, "/dev/full");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "paneweaver-batch: cannot write the list of files written: No space left on device\n");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("home.html"))) << "the page set is written all the same";
+    o = runBatchProgram({"--out", dir.path(), "Home"}, dir.path(), [] { ::close(STDOUT_FILENO); });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "paneweaver-batch: cannot write the list of files written: Bad file descriptor\n");
+    for (const char* name : {"home.bmp", "home.html"})
+        EXPECT_NE(test::readFile(dir.filePath(name)).left(2), "/t") << name << " holds no file list";
+    o = runBatchProgram({"--version"}, dir.path(), {}, "/dev/full");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "paneweaver-batch: cannot write to standard output: No space left on device\n");
+    o = runBatchProgram({"--quiet", "--out", dir.path(), "Home"}, dir.path(), {}, "/dev/full");
+    EXPECT_EQ(o.status, 0) << "with --quiet nothing goes to standard output";
+}
+
+TEST(BatchProgram, StartsFromFoldersItCannotListOrName)
+{
+    // A working folder whose name is not UTF-8, without --out: the files land in it.
+    QTemporaryDir root;
+    const QByteArray oddName = QFile::encodeName(root.path()) + "/caf\xE9";
+    ASSERT_EQ(::mkdir(oddName.constData(), 0755), 0);
+    QProcess p;
+    p.setProgram(QStringLiteral(PANEWEAVER_BATCH));
+    p.setArguments({"--quiet", "Home"});
+    p.setChildProcessModifier([oddName] {
+        if (::chdir(oddName.constData()) != 0)
+            ::_exit(99);
+    });
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(30000)) << "the program must not hang";
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(hasEntry(oddName, "home.html")) << "the page set is in the working folder";
+
+    // A working folder it may not list (as a user other than root), with --out.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    QTemporaryDir closed, out;
+    ASSERT_EQ(::chmod(QFile::encodeName(closed.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(out.path()).constData(), 0777), 0);
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    for (const bool withOut : {true, false}) {
+        SCOPED_TRACE(withOut ? "with --out" : "without --out");
+        const Outcome o = runBatchProgram(withOut ? QStringList{"--quiet", "--out", out.path(), "Home"}
+                                                  : QStringList{"--quiet", "Home"},
+                                          withOut ? closed.path() : out.path(), [uid, gid] {
+                                              if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+                                                  ::_exit(98);
+                                          });
+        EXPECT_EQ(o.status, 0) << o.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(out.filePath("home.html")));
+        QFile::remove(out.filePath("home.html"));
+    }
+}
+
+TEST(BatchProgram, ALongNameCanBeWrittenAgainAndAgain)
+{
+    QTemporaryDir dir;
+    const QString name(250, u'n');
+    for (int run = 0; run < 2; ++run) {
+        const Outcome o = runBatchProgram({"--quiet", "--gif", "--out", dir.path(), name}, dir.path());
+        EXPECT_EQ(o.status, 0) << "run " << run << ": " << o.err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(name + ".html")));
 }
 
 // Warnings change nothing that is written; a tab named like a frame piece stops the run before

@@ -12,7 +12,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +218,38 @@ TEST_F(MainWindowTest, CaptionButtonsWork)
     f().showNormal();
     QTest::mouseClick(&f(), Qt::LeftButton, {}, g.closeButton().center());
     EXPECT_FALSE(f().isVisible());
+}
+
+// Enter clicks the focused button, as Space does.
+TEST_F(MainWindowTest, EnterClicksTheFocusedButton)
+{
+    const struct {
+        const char* name;
+        QPushButton* button;
+        std::function<void()> before;
+        std::function<bool()> clicked;
+    } cases[] = {
+        {"Add", ui().addButton, [&] { ui().tabNameEdit->setText("Home"); },
+         [&] { return f().tabs() == QStringList{"Home"}; }},
+        {"Remove", ui().removeButton, [&] { clickListItem(0); }, [&] { return f().tabs().isEmpty(); }},
+        {"Clear", ui().clearButton, [&] { fx.typeTabs({"A", "B"}); }, [&] { return f().tabs().isEmpty(); }},
+        {"Generate!", ui().generateButton, [&] { fx.typeTabs({"Home"}); },
+         [&] { return QFileInfo::exists(fx.dir() + "/home.html"); }},
+        {"Help", ui().helpButton, [] {}, [&] { return f().helpWindow().isVisible(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        ASSERT_FALSE(c.clicked());
+        c.button->setFocus();
+        QTest::keyClick(c.button, Qt::Key_Return);
+        EXPECT_TRUE(c.clicked());
+    }
+    // The help window opens with "Ok" focused, so Enter closes it.
+    ASSERT_TRUE(f().helpWindow().isVisible());
+    EXPECT_EQ(f().helpWindow().focusWidget(), ui().helpOkButton);
+    QTest::keyClick(ui().helpOkButton, Qt::Key_Enter);
+    EXPECT_FALSE(f().helpWindow().isVisible());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "config-paneweaver.h"
 #include "generate/Settings.h"
 #include "platform/ClassicPalette.h"
+#include "platform/PushButton.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,10 +30,8 @@ HelpWindow::HelpWindow(QWidget* owner)
     m_text->setPalette(textPalette);
     m_text->setPlainText(helpLines().join(u'\n'));
 
-    m_okButton = new QPushButton(QStringLiteral("Ok"), this);
+    m_okButton = new pw::PushButton(QStringLiteral("Ok"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
-    m_okButton->setAutoDefault(false);
-    m_okButton->setDefault(false);
     m_okButton->setGeometry(125, 168, 75, 25);
 
     setTabOrder(m_okButton, m_text);

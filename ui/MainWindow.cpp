@@ -13,6 +13,7 @@
 #include "platform/ListBox.h"
 #include "platform/LoweredFrame.h"
 #include "platform/MessageBox.h"
+#include "platform/PushButton.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -34,10 +35,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new pw::PushButton(text, parent);
     button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
     button->setGeometry(geometry);
     return button;
 }
