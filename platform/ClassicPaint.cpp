@@ -257,7 +257,8 @@ void drawTabCaption(QPainter& p, const QRect& r, const QString& text, const QFon
     p.setClipRect(r);
     p.setFont(font);
     p.setPen(pal.windowText);
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
+    const QFontMetrics fm(font);
+    p.drawText(textOrigin(fm, r, fm.horizontalAdvance(text), true), text);
     p.restore();
 }
 

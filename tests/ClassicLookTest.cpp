@@ -1,8 +1,10 @@
+#include "ScaledImages.h"
 #include "Support.h"
 #include "platform/ClassicFont.h"
 #include "platform/ClassicPalette.h"
 #include "platform/ClassicTabControl.h"
 #include "platform/FrameGeometry.h"
+#include "ui/PaneweaverHelp.h"
 #include "ui/PaneweaverUnit.h"
 
 #include <QPainter>
@@ -245,6 +247,49 @@ TEST_F(ClassicLook, LongBoldCaptionEndsInAnEllipsisBeforeTheButtons)
             if (QColor(img.pixel(x, y)) == ink)
                 rows.insert(y);
     EXPECT_EQ(rows.size(), 1);
+}
+
+// On a screen scaled by a whole factor both windows are the unscaled windows with every pixel a
+// square of device pixels: text (the title bar's, the tabs', the stock controls'), bevels, icons.
+TEST_F(ClassicLook, AtWholeScalesTheWindowsAreTheUnscaledWindowsScaledUp)
+{
+    fx.form().setCaption(QStringLiteral("My site"));
+    tabs().setTabIndex(1);
+    QWidget& help = *Form2;
+    help.show();
+    for (QWidget* window : {static_cast<QWidget*>(&fx.form()), &help}) {
+        const QImage unscaled = test::renderedAt(*window, 1);
+        for (int factor : {2, 3}) {
+            const QImage scaled = test::renderedAt(*window, factor);
+            EXPECT_TRUE(scaled == test::pixelsScaled(unscaled, factor))
+                << window->windowTitle().toStdString() << " at scale " << factor;
+        }
+    }
+}
+
+// At scale 2 the caption's text is as wide as twice its unscaled width, give or take a pixel
+// per letter, and twice as high.
+TEST_F(ClassicLook, CaptionTextAtScaleTwoIsTwiceAsLarge)
+{
+    const QString caption = QStringLiteral("My site");
+    fx.form().setCaption(caption);
+    const QColor ink = pw::classicPalette().inactiveCaptionText;
+    const QColor activeInk = pw::classicPalette().activeCaptionText;
+    auto inkBox = [&](const QImage& img, int factor) {
+        const QRect text = pw::FrameGeometry(fx.form().size()).captionTextRect();
+        const QRect area(text.topLeft() * factor, text.size() * factor);
+        QRect box;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (QColor(img.pixel(x, y)) == ink || QColor(img.pixel(x, y)) == activeInk)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect one = inkBox(test::renderedAt(fx.form(), 1), 1);
+    const QRect two = inkBox(test::renderedAt(fx.form(), 2), 2);
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_NEAR(two.width(), 2 * one.width(), caption.size());
+    EXPECT_EQ(two.height(), 2 * one.height());
 }
 
 } // namespace

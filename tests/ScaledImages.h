@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QWidget>
 
 namespace test {
 
@@ -13,6 +14,17 @@ inline QImage pixelsScaled(const QImage& image, int factor)
         for (int x = 0; x < out.width(); ++x)
             out.setPixel(x, y, image.pixel(x / factor, y / factor));
     return out;
+}
+
+// The window as a screen with that device pixel ratio shows it, in device pixels.
+inline QImage renderedAt(QWidget& window, int ratio)
+{
+    QImage image(window.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    window.render(&image);
+    image.setDevicePixelRatio(1);
+    return image;
 }
 
 } // namespace test
