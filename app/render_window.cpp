@@ -7,11 +7,20 @@
 #include "ui/MainWindow.h"
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr char kUsage[] = "usage: paneweaver-render OUT.png [TAB...]\n";
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 2) {
-        std::fputs("usage: paneweaver-render OUT.png [TAB...]\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -17,13 +17,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
+// The page sets measured: the floor and the write costs at the usual size, and the generation
+// at growing tab counts, where a cost per tab that grows means work proportional to all tabs.
 constexpr int kTabs = 10;
+constexpr int kTabCounts[] = {kTabs, 1000, 5000};
 
 struct Setup {
     QTemporaryDir dir;
@@ -31,17 +36,17 @@ struct Setup {
     QByteArray bmpBytes;
     QByteArray pageBytes;
 
-    Setup()
+    explicit Setup(int tabs)
     {
         window = std::make_unique<MainWindow>();
         window->show();
         window->setDestination(dir.path());
-        for (int i = 0; i < kTabs; ++i)
-            window->addTab(QStringLiteral("Page %1").arg(QChar(u'A' + i)));
+        for (int i = 0; i < tabs; ++i)
+            window->addTab(QStringLiteral("Page %1").arg(i));
         // The bytes one tab's files hold, for the floor.
         window->generate({});
-        bmpBytes = readAll(dir.filePath(QStringLiteral("pagea.bmp")));
-        pageBytes = readAll(dir.filePath(QStringLiteral("pagea.html")));
+        bmpBytes = readAll(dir.filePath(QStringLiteral("page0.bmp")));
+        pageBytes = readAll(dir.filePath(QStringLiteral("page0.html")));
     }
     static QByteArray readAll(const QString& path)
     {
@@ -52,21 +57,23 @@ struct Setup {
 };
 
 // Made on first use; gone before the application object.
-std::unique_ptr<Setup> g_setup;
+std::map<int, std::unique_ptr<Setup>> g_setups;
 
-Setup& setup()
+Setup& setup(int tabs = kTabs)
 {
-    if (!g_setup)
-        g_setup = std::make_unique<Setup>();
-    return *g_setup;
+    std::unique_ptr<Setup>& s = g_setups[tabs];
+    if (!s)
+        s = std::make_unique<Setup>(tabs);
+    return *s;
 }
 
 void BM_GenerationPerTab(benchmark::State& state)
 {
-    Setup& s = setup();
+    const int tabs = int(state.range(0));
+    Setup& s = setup(tabs);
     for (auto _ : state)
         benchmark::DoNotOptimize(s.window->generate({}));
-    state.SetItemsProcessed(state.iterations() * kTabs);
+    state.SetItemsProcessed(state.iterations() * tabs);
 }
 
 void BM_FloorPerTab(benchmark::State& state)
@@ -114,7 +121,9 @@ void BM_ReplacingWritesPerTab(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kTabs);
 }
 
-BENCHMARK(BM_GenerationPerTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationPerTab)->Arg(kTabs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[1])->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[2])->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPerTab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWritesPerTab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplacingWritesPerTab)->Unit(benchmark::kMillisecond);
@@ -149,7 +158,13 @@ int main(int argc, char** argv)
         const auto it = t.find(name);
         return it == t.end() ? 0.0 : it->second;
     };
-    const double generation = get("BM_GenerationPerTab"), floor = get("BM_FloorPerTab");
+    const auto generationAt = [&](int tabs) {
+        for (const auto& [name, seconds] : t)
+            if (name.starts_with("BM_GenerationPerTab/" + std::to_string(tabs)))
+                return seconds;
+        return 0.0;
+    };
+    const double generation = generationAt(kTabs), floor = get("BM_FloorPerTab");
     const double plain = get("BM_PlainWritesPerTab"), replacing = get("BM_ReplacingWritesPerTab");
     std::printf("\n485 x 308, %d tabs\n", kTabs);
     if (generation > 0 && floor > 0) {
@@ -158,9 +173,20 @@ int main(int argc, char** argv)
                     floor * 1e3 / kTabs);
         std::printf("generation / floor:         %8.2f  (goal: at most 2.0)\n", generation / floor);
     }
+    double fastest = 0, slowest = 0;
+    for (int tabs : kTabCounts) {
+        const double perTab = generationAt(tabs) / tabs;
+        if (perTab <= 0)
+            continue;
+        std::printf("generation per tab at %4d tabs: %8.3f ms\n", tabs, perTab * 1e3);
+        fastest = fastest == 0 ? perTab : std::min(fastest, perTab);
+        slowest = std::max(slowest, perTab);
+    }
+    if (fastest > 0)
+        std::printf("slowest / fastest per tab:  %8.2f  (goal: at most 1.5)\n", slowest / fastest);
     if (plain > 0 && replacing > 0)
         std::printf("whole-file replacement / plain writes: %.2f\n", replacing / plain);
     benchmark::Shutdown();
-    g_setup.reset();
+    g_setups.clear();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "ClassicFont.h"
 #include "ClassicPalette.h"
 #include "ErrorReport.h"
+#include "WholePixelStyle.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +69,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 void applyClassicLook(QApplication& app)
 {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-        app.setStyle(style);
+        app.setStyle(new WholePixelStyle(style));
     app.setPalette(toQPalette(classicPalette()));
     app.setFont(classicUiFont());
 }

@@ -8,7 +8,10 @@ namespace pw {
 // desktop's Windows font package installs; without it a sans-serif face stands in.
 QFont classicUiFont();
 
-// The title bar's face. It has no bold cut: the caption painter draws the text twice instead.
+// The file the UI face is read from: the bitmap strikes of the desktop's Windows font package.
+QString classicFontFile();
+
+// The title bar's face. It has no bold cut: the caption painter strikes each letter twice instead.
 QFont classicCaptionFont();
 
 } // namespace pw

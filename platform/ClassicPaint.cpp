@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 namespace pw::paint {
 
@@ -55,10 +56,73 @@ QColor mix(const QColor& a, const QColor& b, int num, int den)
     return QColor(ch(a.red(), b.red()), ch(a.green(), b.green()), ch(a.blue(), b.blue()));
 }
 
-void drawEmboldenedText(QPainter& p, const QRect& r, int flags, const QString& text)
+// The start of a line of text on its baseline, centred in r vertically and, if asked, also
+// horizontally. Text stays on whole layout pixels, so a scaled screen shows it where the unscaled
+// one does, only larger; a half pixel left over goes right and down, as at one device pixel per
+// layout pixel.
+QPoint textOrigin(const QFontMetrics& fm, const QRect& r, int textWidth, bool centred)
 {
-    p.drawText(r, flags, text);
-    p.drawText(r.translated(1, 0), flags, text);
+    const int x = centred ? r.left() + (r.width() - textWidth + 1) / 2 : r.left();
+    return {x, r.top() + (r.height() - fm.height() + 1) / 2 + fm.ascent()};
+}
+
+// The letters of a text as a reader counts them: a letter with its accents is one.
+QStringList lettersOf(const QString& text)
+{
+    QStringList letters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0; from = to, to = finder.toNextBoundary())
+        letters.append(text.mid(from, to - from));
+    return letters;
+}
+
+// Bold from a face without a bold cut, as the classic desktop made it: every letter is drawn
+// twice, the second copy this many pixels to the right, and is as much wider, so the doubled
+// column stays the letter's own and the gap to the next letter stays open.
+constexpr int kBoldSpread = 1;
+
+int boldAdvance(const QFontMetrics& fm, const QString& letter)
+{
+    return fm.horizontalAdvance(letter) + kBoldSpread;
+}
+
+int boldWidth(const QFontMetrics& fm, const QStringList& letters)
+{
+    int width = 0;
+    for (const QString& letter : letters)
+        width += boldAdvance(fm, letter);
+    return width;
+}
+
+// The letters that fit into width in bold, cut with an ellipsis where they do not all fit.
+QStringList boldElided(const QFontMetrics& fm, const QStringList& letters, int width)
+{
+    if (boldWidth(fm, letters) <= width)
+        return letters;
+    constexpr char32_t kEllipsis = 0x2026;
+    const QStringList ellipsis
+        = lettersOf(fm.inFontUcs4(kEllipsis) ? QString::fromUcs4(&kEllipsis, 1) : QStringLiteral("..."));
+    const int room = width - boldWidth(fm, ellipsis);
+    QStringList shown;
+    int used = 0;
+    for (const QString& letter : letters) {
+        used += boldAdvance(fm, letter);
+        if (used > room)
+            break;
+        shown.append(letter);
+    }
+    return shown + ellipsis;
+}
+
+void drawBoldLetters(QPainter& p, const QRect& r, const QStringList& letters)
+{
+    const QFontMetrics fm(p.font());
+    QPoint at = textOrigin(fm, r, boldWidth(fm, letters), false);
+    for (const QString& letter : letters) {
+        p.drawText(at, letter);
+        p.drawText(at + QPoint(kBoldSpread, 0), letter);
+        at.rx() += boldAdvance(fm, letter);
+    }
 }
 
 } // namespace
@@ -122,10 +186,7 @@ void drawCaptionText(QPainter& p, const QRect& r, const QString& text, const QFo
     p.setClipRect(r);
     p.setFont(font);
     p.setPen(state.active ? pal.activeCaptionText : pal.inactiveCaptionText);
-    const QFontMetrics fm(font);
-    // One pixel is kept for the second, emboldening copy of the text.
-    const QString shown = fm.elidedText(text, Qt::ElideRight, r.width() - 1);
-    drawEmboldenedText(p, r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    drawBoldLetters(p, r, boldElided(QFontMetrics(font), lettersOf(text), r.width()));
     p.restore();
 }
 
@@ -196,7 +257,8 @@ void drawTabCaption(QPainter& p, const QRect& r, const QString& text, const QFon
     p.setClipRect(r);
     p.setFont(font);
     p.setPen(pal.windowText);
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
+    const QFontMetrics fm(font);
+    p.drawText(textOrigin(fm, r, fm.horizontalAdvance(text), true), text);
     p.restore();
 }
 

@@ -26,6 +26,7 @@ void ClassicTabControl::removeTab(int index)
     if (index < 0 || index >= count())
         return;
     m_tabs.removeAt(index);
+    forgetLeftsFrom(index);
     if (m_current == index)
         m_current = -1;
     else if (m_current > index)
@@ -36,6 +37,7 @@ void ClassicTabControl::removeTab(int index)
 void ClassicTabControl::clear()
 {
     m_tabs.clear();
+    m_lefts.clear();
     m_current = -1;
     update();
 }
@@ -56,10 +58,19 @@ int ClassicTabControl::tabWidth(int index) const
 
 int ClassicTabControl::tabLeft(int index) const
 {
-    int x = kFirstTabX;
-    for (int i = 0; i < index; ++i)
-        x += tabWidth(i);
-    return x;
+    // Measured once, and only as far along the row as asked: a selection or a paint costs no more
+    // as the row grows.
+    if (m_lefts.isEmpty())
+        m_lefts.append(kFirstTabX);
+    while (m_lefts.size() <= index)
+        m_lefts.append(m_lefts.last() + tabWidth(int(m_lefts.size()) - 1));
+    return m_lefts.at(index);
+}
+
+void ClassicTabControl::forgetLeftsFrom(int index)
+{
+    if (m_lefts.size() > index + 1)
+        m_lefts.resize(index + 1);
 }
 
 QRect ClassicTabControl::tabRectAt(int left, int width)
@@ -161,6 +172,13 @@ void ClassicTabControl::keyPressEvent(QKeyEvent* event)
     const int step = event->key() == Qt::Key_Left ? -1 : 1;
     const int from = m_current < 0 ? (step > 0 ? -1 : count()) : m_current;
     setCurrentIndex(std::clamp(from + step, 0, count() - 1));
+}
+
+void ClassicTabControl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_lefts.clear();
+    QWidget::changeEvent(event);
 }
 
 void ClassicTabControl::focusInEvent(QFocusEvent* event)

@@ -40,11 +40,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int tabLeft(int index) const;
+    void forgetLeftsFrom(int index);
     static QRect tabRectAt(int left, int width);
     QRect captionRectIn(const QRect& tab, int index) const;
     // The rectangles of the tabs that begin inside the control, as drawn when not selected.
@@ -52,6 +54,7 @@ private:
 
     QStringList m_tabs;
     int m_current = -1;
+    mutable QList<int> m_lefts; // where the first tabs begin, as far as measured
 };
 
 } // namespace pw

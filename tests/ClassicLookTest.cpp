@@ -1,9 +1,14 @@
+#include "ScaledImages.h"
 #include "Support.h"
 #include "platform/ClassicFont.h"
 #include "platform/ClassicPalette.h"
 #include "platform/ClassicTabControl.h"
+#include "platform/FrameGeometry.h"
+#include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 
+#include <QPainter>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -161,6 +166,130 @@ TEST_F(ClassicLook, CaptionTextStaysOffTheScannedRowAndTheFocusShowsInsideTheSel
         EXPECT_TRUE(ink) << "tab " << i << " shows its caption";
         EXPECT_LE(caption.bottom(), 17);
     }
+}
+
+// The runs of neighbouring columns of r that hold at least one pixel of the colour.
+QList<std::pair<int, int>> inkColumnRuns(const QImage& image, const QRect& r, const QColor& ink)
+{
+    QList<std::pair<int, int>> runs;
+    for (int x = r.left(); x <= r.right(); ++x) {
+        bool hit = false;
+        for (int y = r.top(); y <= r.bottom() && !hit; ++y)
+            hit = QColor(image.pixel(x, y)) == ink;
+        if (!hit)
+            continue;
+        if (!runs.isEmpty() && runs.last().second == x - 1)
+            runs.last().second = x;
+        else
+            runs.append({x, x});
+    }
+    return runs;
+}
+
+// The bold caption keeps a column free between letters: every letter of these captions is one
+// run of inked columns. Drawn twice at regular advances, "site" ran together into "sile".
+TEST_F(ClassicLook, BoldCaptionLettersStandApart)
+{
+    for (const QString caption : {"My site", "Paneweaver v1.1", "Home & About us"}) {
+        fx.window().setCaption(caption);
+        const QImage img = fx.windowImage();
+        const QRect text = pw::FrameGeometry(img.size()).captionTextRect();
+        const auto runs = inkColumnRuns(img, text, pw::classicPalette().activeCaptionText);
+        QString letters = caption;
+        letters.remove(u' ');
+        EXPECT_EQ(runs.size(), letters.size()) << caption.toStdString();
+    }
+}
+
+// Each letter of the caption is its regular self and the same one pixel to the right.
+TEST_F(ClassicLook, BoldCaptionIsTheRegularTextDoubleStruck)
+{
+    fx.window().setCaption(QStringLiteral("My site"));
+    const QImage img = fx.windowImage();
+    const QRect text = pw::FrameGeometry(img.size()).captionTextRect();
+    const QFontMetrics fm(pw::classicCaptionFont());
+    const QColor ink = pw::classicPalette().activeCaptionText;
+    const auto runs = inkColumnRuns(img, text, ink);
+    ASSERT_EQ(runs.size(), 6);
+    const QString letters = QStringLiteral("Mysite");
+    for (int i = 0; i < letters.size(); ++i) {
+        QImage regular(fm.horizontalAdvance(letters[i]) + 2, text.height(), QImage::Format_RGB32);
+        regular.fill(Qt::white);
+        QPainter p(&regular);
+        p.setFont(pw::classicCaptionFont());
+        p.setPen(Qt::black);
+        p.drawText(QRect(QPoint(0, 0), regular.size()), Qt::AlignLeft | Qt::AlignVCenter, letters.mid(i, 1));
+        p.end();
+        const auto glyph = inkColumnRuns(regular, regular.rect(), Qt::black);
+        ASSERT_EQ(glyph.size(), 1) << letters[i].toLatin1();
+        EXPECT_EQ(runs[i].second - runs[i].first, glyph[0].second - glyph[0].first + 1)
+            << "letter " << letters[i].toLatin1() << " is one column wider than regular";
+    }
+}
+
+
+
+// A caption longer than the title bar ends in an ellipsis, whole, before the caption buttons.
+TEST_F(ClassicLook, LongBoldCaptionEndsInAnEllipsisBeforeTheButtons)
+{
+    fx.window().setCaption(QString(80, u'W'));
+    const QImage img = fx.windowImage();
+    const pw::FrameGeometry g(img.size());
+    const QRect text = g.captionTextRect();
+    const QColor ink = pw::classicPalette().activeCaptionText;
+    const auto runs = inkColumnRuns(img, text.adjusted(0, 0, g.minimiseButton().left() - 1 - text.right(), 0), ink);
+    ASSERT_GE(runs.size(), 2);
+    EXPECT_LE(runs.last().second, text.right());
+    // The ellipsis: dots on the baseline only, no letter's stem.
+    QSet<int> rows;
+    for (int x = runs.last().first; x <= runs.last().second; ++x)
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            if (QColor(img.pixel(x, y)) == ink)
+                rows.insert(y);
+    EXPECT_EQ(rows.size(), 1);
+}
+
+// On a screen scaled by a whole factor both windows are the unscaled windows with every pixel a
+// square of device pixels: text (the title bar's, the tabs', the stock controls'), bevels, icons.
+TEST_F(ClassicLook, AtWholeScalesTheWindowsAreTheUnscaledWindowsScaledUp)
+{
+    fx.window().setCaption(QStringLiteral("My site"));
+    tabs().setCurrentIndex(1);
+    QWidget& help = fx.window().helpWindow();
+    help.show();
+    for (QWidget* window : {static_cast<QWidget*>(&fx.window()), &help}) {
+        const QImage unscaled = test::renderedAt(*window, 1);
+        for (int factor : {2, 3}) {
+            const QImage scaled = test::renderedAt(*window, factor);
+            EXPECT_TRUE(scaled == test::pixelsScaled(unscaled, factor))
+                << window->windowTitle().toStdString() << " at scale " << factor;
+        }
+    }
+}
+
+// At scale 2 the caption's text is as wide as twice its unscaled width, give or take a pixel
+// per letter, and twice as high.
+TEST_F(ClassicLook, CaptionTextAtScaleTwoIsTwiceAsLarge)
+{
+    const QString caption = QStringLiteral("My site");
+    fx.window().setCaption(caption);
+    const QColor ink = pw::classicPalette().inactiveCaptionText;
+    const QColor activeInk = pw::classicPalette().activeCaptionText;
+    auto inkBox = [&](const QImage& img, int factor) {
+        const QRect text = pw::FrameGeometry(fx.window().size()).captionTextRect();
+        const QRect area(text.topLeft() * factor, text.size() * factor);
+        QRect box;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (QColor(img.pixel(x, y)) == ink || QColor(img.pixel(x, y)) == activeInk)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect one = inkBox(test::renderedAt(fx.window(), 1), 1);
+    const QRect two = inkBox(test::renderedAt(fx.window(), 2), 2);
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_NEAR(two.width(), 2 * one.width(), caption.size());
+    EXPECT_EQ(two.height(), 2 * one.height());
 }
 
 } // namespace

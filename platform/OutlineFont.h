@@ -1,0 +1,14 @@
+#pragma once
+
+#include "PixelFace.h"
+
+#include <QByteArray>
+
+namespace pw {
+
+// A TrueType font whose outlines are the pixels of a bitmap face, every pixel a square. At the
+// face's pixel size it draws exactly the face's pixels; on a scaled screen every pixel grows into
+// a square of device pixels, where the bitmap strike itself could not be scaled at all.
+QByteArray outlineFontFrom(const PixelFace& face, const QString& family);
+
+} // namespace pw

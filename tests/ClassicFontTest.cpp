@@ -1,0 +1,141 @@
+#include "ScaledImages.h"
+#include "Support.h"
+#include "platform/ClassicFont.h"
+#include "platform/OutlineFont.h"
+#include "platform/PixelFace.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QPoint kOrigin(6, 16);
+
+// text drawn in black on white at the given scale, read back as device pixels.
+QImage drawn(const QFont& font, const QString& text, int scale)
+{
+    QImage image(QSize(64, 24) * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(kOrigin, text);
+    p.end();
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+
+QFont fontOf(const QString& family, int pixelSize)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+QString registered(const QByteArray& fontData)
+{
+    const QStringList families
+        = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(fontData));
+    return families.isEmpty() ? QString() : families.first();
+}
+
+// A small face that shows the writer's faults: pixels left of the origin and below the
+// baseline, a letter without pixels, letters far apart in the character map.
+pw::PixelFace smallFace()
+{
+    pw::PixelFace face{.pixelSize = 9, .ascent = 7, .descent = 2, .glyphs = {}};
+    face.glyphs = {
+        {.code = U' ', .advance = 3, .pixels = {}},
+        {.code = U'L', .advance = 5, .pixels = {QRect(0, -7, 1, 7), QRect(1, -1, 3, 1)}},
+        {.code = U'j', .advance = 3, .pixels = {QRect(1, -7, 1, 1), QRect(1, -5, 1, 6), QRect(-1, 1, 2, 1)}},
+        {.code = U'\u2026', .advance = 7, .pixels = {QRect(0, -1, 1, 1), QRect(3, -1, 1, 1), QRect(6, -1, 1, 1)}},
+    };
+    return face;
+}
+
+// The image the face's pixels give for text drawn at kOrigin.
+QImage expectedPixels(const pw::PixelFace& face, const QString& text)
+{
+    QImage image(64, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    int x = kOrigin.x();
+    for (const char32_t code : text.toUcs4()) {
+        const auto g = std::find_if(face.glyphs.begin(), face.glyphs.end(),
+                                    [&](const pw::PixelGlyph& g) { return g.code == code; });
+        for (const QRect& r : g->pixels)
+            for (int py = r.top(); py <= r.bottom(); ++py)
+                for (int px = r.left(); px <= r.right(); ++px)
+                    image.setPixel(x + px, kOrigin.y() + py, qRgb(0, 0, 0));
+        x += g->advance;
+    }
+    return image;
+}
+
+TEST(OutlineFont, DrawsThePixelsOfTheFaceAtItsSizeAndWholeMultiples)
+{
+    const pw::PixelFace face = smallFace();
+    const QString family = registered(pw::outlineFontFrom(face, QStringLiteral("Outline Test Face")));
+    ASSERT_EQ(family, "Outline Test Face");
+    const QFont font = fontOf(family, face.pixelSize);
+    const QFontMetrics fm(font);
+    EXPECT_EQ(fm.ascent(), 7);
+    EXPECT_EQ(fm.descent(), 2);
+    for (const pw::PixelGlyph& g : face.glyphs)
+        EXPECT_EQ(fm.horizontalAdvance(QString::fromUcs4(&g.code, 1)), g.advance) << int(g.code);
+
+    const QString text = QStringLiteral("jL Lj\u2026L");
+    const QImage expected = expectedPixels(face, text);
+    EXPECT_TRUE(drawn(font, text, 1) == expected);
+    for (int scale : {2, 3})
+        EXPECT_TRUE(drawn(font, text, scale) == test::pixelsScaled(expected, scale)) << "scale " << scale;
+}
+
+// Every letter of the UI face, drawn at scale 1, is the file's bitmap strike pixel for pixel,
+// with its advance; at scales 2 and 3 it is that strike with every pixel a square.
+TEST(ClassicFont, IsTheBitmapStrikeAtEveryWholeScale)
+{
+    if (!QFile::exists(pw::classicFontFile()))
+        GTEST_SKIP() << "no " << pw::classicFontFile().toStdString();
+    const int id = QFontDatabase::addApplicationFont(pw::classicFontFile());
+    ASSERT_GE(id, 0);
+    QFont strike = pw::classicUiFont();
+    strike.setFamily(QFontDatabase::applicationFontFamilies(id).first());
+    const QFont ui = pw::classicUiFont();
+    const QFontMetrics strikeMetrics(strike), uiMetrics(ui);
+    EXPECT_EQ(uiMetrics.ascent(), strikeMetrics.ascent());
+    EXPECT_EQ(uiMetrics.descent(), strikeMetrics.descent());
+    EXPECT_EQ(uiMetrics.height(), 13);
+
+    const pw::PixelFace face = pw::readPixelFace(pw::classicFontFile(), ui.pixelSize());
+    ASSERT_GT(face.glyphs.size(), 200);
+    int mismatches = 0;
+    for (const pw::PixelGlyph& g : face.glyphs) {
+        const QString letter = QString::fromUcs4(&g.code, 1);
+        EXPECT_EQ(uiMetrics.horizontalAdvance(letter), strikeMetrics.horizontalAdvance(letter)) << int(g.code);
+        const QImage reference = drawn(strike, letter, 1);
+        for (int scale : {1, 2, 3}) {
+            if (drawn(ui, letter, scale) != test::pixelsScaled(reference, scale) && ++mismatches <= 10)
+                ADD_FAILURE() << "U+" << std::hex << int(g.code) << " at scale " << std::dec << scale;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    QFontDatabase::removeApplicationFont(id);
+}
+
+TEST(PixelFace, AFileThatCannotBeReadGivesNoLetters)
+{
+    EXPECT_TRUE(pw::readPixelFace(QStringLiteral("/nonexistent/face.ttf"), 11).glyphs.isEmpty());
+    QTemporaryDir dir;
+    const QString junk = dir.filePath(QStringLiteral("junk.ttf"));
+    test::writeFile(junk, QByteArray("not a font at all"));
+    EXPECT_TRUE(pw::readPixelFace(junk, 11).glyphs.isEmpty());
+}
+
+} // namespace
