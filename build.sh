@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine for Paneweaver, builds it, and then either starts the tool or runs
-# the whole test suite:
-#   ./build.sh run     install what is missing, build, start the tool
-#   ./build.sh test    install what is missing, build, run every test
+# Sets up a Debian 12 machine for Paneweaver, builds it, and then starts the tool, runs the whole
+# test suite or makes the Debian package:
+#   ./build.sh run       install what is missing, build, start the tool
+#   ./build.sh test      install what is missing, build, run every test; build again with the
+#                        address and undefined-behaviour sanitizers and run every test again;
+#                        make the package and check it
+#   ./build.sh package   install what is missing, make build-package/paneweaver_VERSION_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
-build_packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-                libbenchmark-dev libgif-dev fonts-wine)
+# Each package is here for something that uses it.
+build_packages=(cmake make g++ pkg-config qt6-base-dev libgif-dev
+                fonts-wine)                           # the window's typeface
+package_packages=(dpkg-dev file)                      # cpack's dpkg-shlibdeps, and its ELF check
 # PACKAGE:COMMAND where a command on the PATH, from wherever it came, serves as well.
-test_packages=(xvfb:xvfb-run xauth xdotool x11-apps chromium:chromium nodejs:node npm:npm)
+test_packages=(libgtest-dev                           # the unit tests
+               libbenchmark-dev                       # the benchmark, built with the tests
+               xvfb:xvfb-run xauth xdotool            # the real window on an X server
+               chromium:chromium nodejs:node npm:npm  # the page sets in a browser
+               lintian)                               # the package check
 
 missing_packages() {
   local entry package command
@@ -25,33 +34,52 @@ install_packages() {
   local missing
   missing=$(missing_packages "$@")
   [ -z "$missing" ] && return 0
-  echo "Installing: $missing"
+  echo "Installing:" $missing
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" apt-get update -q
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q $missing
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends $missing
 }
 
+# build DIR CMAKE_OPTION...
 build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build build -j"$(nproc)"
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@"
+  cmake --build "$dir" -j"$(nproc)"
+}
+
+# Prints the path of the package it makes.
+make_package() {
+  build build-package -DCMAKE_BUILD_TYPE=Release -DPANEWEAVER_TESTS=OFF -DPANEWEAVER_BENCH=OFF >&2
+  rm -f build-package/paneweaver_*.deb
+  (cd build-package && cpack >&2)
+  ls build-package/paneweaver_*.deb
 }
 
 case "${1:-}" in
   run)
     install_packages "${build_packages[@]}"
-    build
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEWEAVER_TESTS=OFF -DPANEWEAVER_BENCH=OFF
     exec build/bin/paneweaver
     ;;
   test)
-    install_packages "${build_packages[@]}" "${test_packages[@]}"
-    build
+    install_packages "${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEWEAVER_TESTS=ON -DPANEWEAVER_BENCH=ON
     (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
     ctest --test-dir build --output-on-failure
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DPANEWEAVER_SANITIZE=ON -DPANEWEAVER_TESTS=ON -DPANEWEAVER_BENCH=OFF
+    ctest --test-dir build-asan --output-on-failure
+    deb=$(make_package)
+    tests/package/check_package.sh "$deb"
+    ;;
+  package)
+    install_packages "${build_packages[@]}" "${package_packages[@]}"
+    make_package
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac
