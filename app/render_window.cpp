@@ -2,9 +2,12 @@
 // the main window in the README. Usage: paneweaver-render OUT.png [TAB...]
 #include "Startup.h"
 #include "platform/Application.h"
+#include "platform/ErrorReport.h"
 #include "platform/FormSurface.h"
 #include "platform/FrameGeometry.h"
 #include "ui/MainWindow.h"
+
+#include <QDir>
 
 #include <cstdio>
 #include <cstring>
@@ -27,6 +30,7 @@ int main(int argc, char** argv)
     pw::Application app(argv[0]);
     prepareApplication();
     MainWindow window;
+    pw::dispatch([&] { window.setDestination(QDir::currentPath()); });
     window.show();
     for (int i = 2; i < argc; ++i)
         window.addTab(QString::fromLocal8Bit(argv[i]));
