@@ -190,7 +190,7 @@ QList<std::pair<int, int>> inkColumnRuns(const QImage& image, const QRect& r, co
 // run of inked columns. Drawn twice at regular advances, "site" ran together into "sile".
 TEST_F(ClassicLook, BoldCaptionLettersStandApart)
 {
-    for (const QString caption : {"My site", "Paneweaver v1.1", "Home & About us"}) {
+    for (const QString caption : {"My site", "Paneweaver v1.0", "Home & About us"}) {
         fx.window().setCaption(caption);
         const QImage img = fx.windowImage();
         const QRect text = pw::FrameGeometry(img.size()).captionTextRect();

@@ -5,7 +5,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # Waits for the main window of the program started as $pid, whose errors go to $work/stderr.
 wait_for_window() {
-  wid=$(timeout 20 xdotool search --sync --name '^Paneweaver v1\.1$' | head -1)
+  wid=$(timeout 20 xdotool search --sync --name '^Paneweaver v[0-9.]+$' | head -1)
   [ -n "$wid" ] || fail "the main window did not appear: $(cat "$work/stderr")"
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }

@@ -27,7 +27,7 @@ chmod 0300 "$drop" # write and search, no read
 pid=$!
 # A report at start-up may come before the window; it is acknowledged.
 for _ in $(seq 100); do
-  xdotool search --name '^Paneweaver v1\.1$' >/dev/null 2>&1 && break
+  xdotool search --name '^Paneweaver v[0-9.]+$' >/dev/null 2>&1 && break
   report=$(xdotool search --name '^Paneweaver$' 2>/dev/null | head -1)
   [ -n "$report" ] && xdotool windowfocus --sync "$report" key Return 2>/dev/null
   sleep 0.2
