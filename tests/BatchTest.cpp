@@ -95,6 +95,7 @@ Outcome runBatchProgram(const QStringList& args, const QString& workingDir,
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
+    env.remove("XDG_RUNTIME_DIR"); // as in root shells, cron and CI: a normal run stays quiet
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(PANEWEAVER_BATCH), args);
     if (!p.waitForFinished(60000))

@@ -6,6 +6,8 @@ set -u
 program=$1
 shot=${2:-}
 . "$(dirname "$0")/start_program.sh"
+# Root shells, cron and CI have no runtime folder named: a normal run is quiet all the same.
+unset XDG_RUNTIME_DIR
 start_program "$program"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 485 ] && [ "$HEIGHT" = 308 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 485x308"
@@ -25,10 +27,11 @@ done
 
 # "Generate!" at client (372, 32) + (36, 12).
 xdotool mousemove --window "$wid" 412 67 click 1
-for _ in $(seq 50); do [ -f windowbottom.bmp ] && break; sleep 0.1; done
+for _ in $(seq 50); do [ -f windowbottom.gif ] && break; sleep 0.1; done
 [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
 
-for f in home.bmp home.html aboutus.bmp aboutus.html windowleftside.bmp windowrightside.bmp windowbottom.bmp; do
+for f in home.bmp home.gif home.html aboutus.bmp aboutus.gif aboutus.html windowleftside.bmp windowleftside.gif \
+         windowrightside.bmp windowrightside.gif windowbottom.bmp windowbottom.gif; do
   [ -f "$f" ] || fail "missing $f; folder holds: $(ls)"
 done
 [ "$(stat -c %s home.bmp)" = 65574 ] || fail "home.bmp is $(stat -c %s home.bmp) bytes"
@@ -62,4 +65,5 @@ kill -0 "$pid" 2>/dev/null && fail "the program still runs after its main window
 wait "$pid"
 status=$?
 [ "$status" = 0 ] || fail "the program ended with status $status"
+[ -s "$work/stderr" ] && fail "a normal run printed on stderr: $(cat "$work/stderr")"
 echo "1 passed, 0 failed"
