@@ -8,11 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -37,33 +35,15 @@ mode_t modeOf(const QString& path)
 // two lines.
 std::string writeUnderFileSizeLimit(const QString& path, const QByteArray& bytes, rlim_t limit)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return "pipe failed";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(out[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &r);
-        std::string message = "no failure";
+    return test::reportUnderFileSizeLimit(limit, [&] {
+        QByteArray message = "no failure";
         try {
             pw::writeWholeFile(path, bytes);
         } catch (const pw::Exception& e) {
-            message = (e.message() + u'\n' + e.detail()).toStdString();
+            message = (e.message() + u'\n' + e.detail()).toUtf8();
         }
-        [[maybe_unused]] auto n = write(out[1], message.data(), message.size());
-        _exit(0);
-    }
-    close(out[1]);
-    std::string message;
-    char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        message.append(buf, size_t(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return message;
+        return message;
+    }).toStdString();
 }
 
 // Sets the process's umask while it lives.

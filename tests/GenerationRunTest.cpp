@@ -15,10 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -140,30 +137,12 @@ protected:
     // returns the message it showed and the tab selected after it, as "message|index".
     QByteArray clickGenerateWithFileSizeLimit(rlim_t limit) const
     {
-        int out[2];
-        if (pipe(out) != 0)
-            return "no pipe";
-        const pid_t child = fork();
-        if (child == 0) {
-            close(out[0]);
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit fileSize{limit, limit};
-            setrlimit(RLIMIT_FSIZE, &fileSize);
+        return test::reportUnderFileSizeLimit(limit, [this] {
             pw::MessageBox::setNextAnswer(QMessageBox::Ok);
             clickGenerate();
             const QString text = pw::MessageBox::lastShown() ? pw::MessageBox::lastShown()->text : "nothing shown";
-            const QByteArray report = (text + "|" + QString::number(selected())).toUtf8();
-            [[maybe_unused]] auto n = write(out[1], report.constData(), size_t(report.size()));
-            _exit(0);
-        }
-        close(out[1]);
-        QByteArray report;
-        char buf[256];
-        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-            report.append(buf, n);
-        close(out[0]);
-        waitpid(child, nullptr, 0);
-        return report;
+            return (text + "|" + QString::number(selected())).toUtf8();
+        });
     }
 
     // Puts the bytes into a page's content cell, as a user editing the page would.

@@ -21,6 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace test {
 
 const QPoint kClientOrigin(pw::FrameGeometry::kBorder, pw::FrameGeometry::kClientTop);
@@ -78,6 +83,31 @@ BmpHeader readBmpHeader(const QByteArray& f)
 QImage readImage(const QString& path)
 {
     return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray reportUnderFileSizeLimit(unsigned long limit, const std::function<QByteArray()>& work)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        const QByteArray report = work();
+        [[maybe_unused]] auto n = write(out[1], report.constData(), size_t(report.size()));
+        _exit(0);
+    }
+    close(out[1]);
+    QByteArray report;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        report.append(buf, n);
+    close(out[0]);
+    waitpid(child, nullptr, 0);
+    return report;
 }
 
 QWidget* nextTabStop(QWidget* from)

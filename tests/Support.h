@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <ostream>
@@ -57,6 +58,10 @@ struct BmpHeader {
 };
 BmpHeader readBmpHeader(const QByteArray& file);
 QImage readImage(const QString& path);
+
+// Runs the work in a child process whose files may grow to `limit` bytes at most (SIGXFSZ
+// ignored, so that a write returns short) and returns what the work reported.
+QByteArray reportUnderFileSizeLimit(unsigned long limit, const std::function<QByteArray()>& work);
 
 // The next control that Tab moves the focus to.
 QWidget* nextTabStop(QWidget* from);
