@@ -5,8 +5,6 @@
 
 #include <QImage>
 
-#include <optional>
-
 namespace pw {
 
 QList<MapArea> scanImageMap(const QImage& strip, int selected, int tabCount)
@@ -22,17 +20,19 @@ QList<MapArea> scanImageMap(const QImage& strip, int selected, int tabCount)
     if (strip.height() <= capture::kScanRow)
         return areas;
     int k = 0;
-    std::optional<QRgb> leftColor = highlight;
+    bool leftWanted = true;
+    QRgb leftColor = highlight;
     QRgb rightColor = s == 1 ? highlight : shadow;
     int left = 0;
     for (int x = 2; x < strip.width(); ++x) {
         const QRgb p = strip.pixel(x, capture::kScanRow);
-        if (p == leftColor) {
+        if (leftWanted && p == leftColor) {
             left = x + 1;
-            leftColor.reset();
+            leftWanted = false;
         } else if (p == rightColor) {
             areas.append({left, x - 1, k});
             ++k;
+            leftWanted = true;
             leftColor = k == s + 1 ? darkShadow : highlight;
             rightColor = k == s - 1 ? highlight : shadow;
         }

@@ -155,8 +155,9 @@ TEST(BatchProgram, ExitStatusMessagesAndFiles)
                 expected.append(QDir(dir.path()).absoluteFilePath(f));
             EXPECT_EQ(lines, expected) << "one line per file, in the order written";
         }
-        if (c.status == 2)
+        if (c.status == 2) {
             EXPECT_TRUE(o.out.isEmpty());
+        }
     }
 }
 

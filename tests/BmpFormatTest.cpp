@@ -47,8 +47,9 @@ TEST(BmpFormat, WritesEveryHeaderFieldAndReadsBackPixelExact)
         EXPECT_EQ(h.signature, QByteArray("BM"));
         EXPECT_EQ(h.fileSize, std::uint32_t(file.size()));
         EXPECT_EQ(file.size(), 54 + stride * c.height);
-        if (c.expectedFileSize)
+        if (c.expectedFileSize) {
             EXPECT_EQ(file.size(), c.expectedFileSize);
+        }
         EXPECT_EQ(h.reserved1, 0);
         EXPECT_EQ(h.reserved2, 0);
         EXPECT_EQ(h.dataOffset, 54u);

@@ -23,8 +23,9 @@ TEST(GifFormat, ExactUpTo256ColoursMedianCutBeyond)
         QImageReader reader(&buffer, "gif");
         const QImage back = reader.read().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(back.size(), image.size()) << colours;
-        if (colours <= 256)
+        if (colours <= 256) {
             EXPECT_EQ(back, image) << colours;
+        }
     }
 }
 

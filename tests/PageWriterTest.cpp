@@ -204,8 +204,9 @@ TEST(PageWriter, ScanFindsEveryVisibleTabOfTheRealWindow)
             }
         }
         EXPECT_GT(visible, 0);
-        if (captions.size() == 8)
+        if (captions.size() == 8) {
             EXPECT_LT(visible, 8) << "the long set must overflow the window";
+        }
     }
 }
 
