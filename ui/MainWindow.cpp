@@ -23,39 +23,32 @@
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(geometry);
-    return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, QRect geometry)
-{
-    auto* button = new pw::PushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
-}
-
-pw::Edit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect geometry)
-{
-    auto* edit = new pw::Edit(text, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setGeometry(geometry);
-    return edit;
-}
-
 template <class Widget>
 Widget* named(Widget* widget, const char* name, QRect geometry)
 {
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
     return widget;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
+    auto* label = named(new QLabel(text, parent), name, geometry);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
+    return named(new pw::PushButton(text, parent), name, geometry);
+}
+
+pw::Edit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
+    auto* edit = named(new pw::Edit(text, parent), name, geometry);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    return edit;
 }
 
 } // namespace
