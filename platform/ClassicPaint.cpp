@@ -9,6 +9,24 @@ namespace pw::paint {
 
 namespace {
 
+// While it lives, the painter draws text in the font and colour, clipped to the rectangle.
+class TextInRect {
+public:
+    TextInRect(QPainter& p, const QRect& r, const QFont& font, const QColor& color) : m_painter(p)
+    {
+        p.save();
+        p.setClipRect(r);
+        p.setFont(font);
+        p.setPen(color);
+    }
+    ~TextInRect() { m_painter.restore(); }
+    TextInRect(const TextInRect&) = delete;
+    TextInRect& operator=(const TextInRect&) = delete;
+
+private:
+    QPainter& m_painter;
+};
+
 void hline(QPainter& p, int x1, int x2, int y, const QColor& c)
 {
     if (x2 >= x1)
@@ -182,12 +200,8 @@ void drawCaptionText(QPainter& p, const QRect& r, const QString& text, const QFo
 {
     if (r.width() <= 0)
         return;
-    p.save();
-    p.setClipRect(r);
-    p.setFont(font);
-    p.setPen(state.active ? pal.activeCaptionText : pal.inactiveCaptionText);
+    const TextInRect scope(p, r, font, state.active ? pal.activeCaptionText : pal.inactiveCaptionText);
     drawBoldLetters(p, r, boldElided(QFontMetrics(font), lettersOf(text), r.width()));
-    p.restore();
 }
 
 void drawCaptionButton(QPainter& p, const QRect& r, const ClassicPalette& pal, CaptionGlyph glyph,
@@ -253,25 +267,17 @@ void drawTab(QPainter& p, const QRect& r, const ClassicPalette& pal, TabState st
 void drawTabCaption(QPainter& p, const QRect& r, const QString& text, const QFont& font,
                     const ClassicPalette& pal)
 {
-    p.save();
-    p.setClipRect(r);
-    p.setFont(font);
-    p.setPen(pal.windowText);
+    const TextInRect scope(p, r, font, pal.windowText);
     const QFontMetrics fm(font);
     p.drawText(textOrigin(fm, r, fm.horizontalAdvance(text), true), text);
-    p.restore();
 }
 
 void drawStatusText(QPainter& p, const QRect& r, const QString& text, const QFont& font,
                     const ClassicPalette& pal)
 {
-    p.save();
-    p.setClipRect(r);
-    p.setFont(font);
-    p.setPen(pal.windowText);
+    const TextInRect scope(p, r, font, pal.windowText);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, r.width());
     p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-    p.restore();
 }
 
 // Dotted: every other pixel of the rectangle's outline in window text colour.
