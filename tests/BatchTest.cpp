@@ -83,7 +83,8 @@ struct Outcome {
 
 // Runs the batch program; `inChild` runs in the child process just before the program starts.
 Outcome runBatchProgram(const QStringList& args, const QString& workingDir,
-                        const std::function<void()>& inChild = {}, const QString& stdoutFile = {})
+                        const std::function<void()>& inChild = {}, const QString& stdoutFile = {},
+                        const QString& program = QStringLiteral(PANEWEAVER_BATCH))
 {
     QProcess p;
     p.setWorkingDirectory(workingDir);
@@ -97,7 +98,7 @@ Outcome runBatchProgram(const QStringList& args, const QString& workingDir,
     env.remove("QT_QPA_PLATFORM");
     env.remove("XDG_RUNTIME_DIR"); // as in root shells, cron and CI: a normal run stays quiet
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(PANEWEAVER_BATCH), args);
+    p.start(program, args);
     if (!p.waitForFinished(60000))
         return {-1, {}, "did not finish"};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardOutput()),
@@ -240,19 +241,25 @@ TEST(BatchProgram, StartsFromFoldersItCannotListOrName)
         GTEST_SKIP() << "needs root to run the program as another user";
     const passwd* nobody = ::getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
-    QTemporaryDir closed, out;
+    QTemporaryDir closed, out, bin;
     ASSERT_EQ(::chmod(QFile::encodeName(closed.path()).constData(), 0711), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(out.path()).constData(), 0777), 0);
+    // The build folder may be private to root (a clone in a mktemp folder): run a copy from here.
+    ASSERT_EQ(::chmod(QFile::encodeName(bin.path()).constData(), 0755), 0);
+    const QString program = bin.filePath("paneweaver-batch");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PANEWEAVER_BATCH), program));
     const uid_t uid = nobody->pw_uid;
     const gid_t gid = nobody->pw_gid;
     for (const bool withOut : {true, false}) {
         SCOPED_TRACE(withOut ? "with --out" : "without --out");
         const Outcome o = runBatchProgram(withOut ? QStringList{"--quiet", "--out", out.path(), "Home"}
                                                   : QStringList{"--quiet", "Home"},
-                                          withOut ? closed.path() : out.path(), [uid, gid] {
+                                          withOut ? closed.path() : out.path(),
+                                          [uid, gid] {
                                               if (::setgid(gid) != 0 || ::setuid(uid) != 0)
                                                   ::_exit(98);
-                                          });
+                                          },
+                                          {}, program);
         EXPECT_EQ(o.status, 0) << o.err.toStdString();
         EXPECT_TRUE(QFileInfo::exists(out.filePath("home.html")));
         QFile::remove(out.filePath("home.html"));

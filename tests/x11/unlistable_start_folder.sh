@@ -8,7 +8,8 @@ program=$1
 . "$(dirname "$0")/start_program.sh"
 
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 0755 "$work"
 drop=$work/drop
 mkdir -p "$drop/sub"
@@ -20,6 +21,8 @@ if [ "$(id -u)" = 0 ]; then
     export XAUTHORITY=$work/xauthority
   fi
   as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  # The build folder may be private to root (a clone in a mktemp folder): run a copy from here.
+  cp "$program" "$work/paneweaver" && program=$work/paneweaver
   "${as[@]}" test -x "$program" || fail "the user nobody cannot run $program"
 fi
 chmod 0300 "$drop" # write and search, no read
