@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace pw {
+
+// File names as the system holds them (bytes) and as the program shows and passes them (text).
+// QFile::decodeName turns every byte that is not UTF-8 into U+FFFD, so two folders "caf\xe9" and
+// "caf\xef\xbf\xbd" would come back as one name. Here each such byte b becomes the lone surrogate
+// U+DC00 + b instead, and encodeFileName turns it back: every name survives the round trip.
+QString decodeFileName(QByteArrayView name);
+QByteArray encodeFileName(const QString& name);
+
+// The working folder, decoded; throws InOutError with the system's reason when it has gone.
+QString currentFolder();
+
+} // namespace pw
