@@ -1,14 +1,13 @@
 #include "BatchRun.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileName.h"
 #include "ui/MainWindow.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace pw::batch {
 
@@ -32,20 +31,13 @@ private:
 // Why --out cannot be the destination; empty when it can.
 QString outFolderProblem(const QString& out)
 {
-    const QFileInfo folder(out);
-    if (!folder.exists())
-        return QStringLiteral("--out %1: no such folder").arg(out);
-    if (!folder.isDir())
+    struct stat st {};
+    if (::stat(encodeFileName(out).constData(), &st) != 0)
+        return errno == ENOENT ? QStringLiteral("--out %1: no such folder").arg(out)
+                               : QStringLiteral("--out %1: %2").arg(out, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISDIR(st.st_mode))
         return QStringLiteral("--out %1: not a folder").arg(out);
     return {};
-}
-
-// The working folder. Its name reaches the program decoded as UTF-8; one that is not valid UTF-8
-// does not survive that, so the folder is then reached through the process's own link to it.
-QString workingFolder()
-{
-    const QString path = QDir::currentPath();
-    return QFileInfo(path).isDir() ? path : QStringLiteral("/proc/self/cwd");
 }
 
 // Lists the paths, one a line. False when the output failed; errno then tells why, where the
@@ -76,11 +68,22 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         }
     }
 
+    QString destination = options.out;
+    if (destination.isEmpty()) {
+        try {
+            destination = currentFolder();
+        } catch (const InOutError& e) {
+            reporter.say(QStringLiteral("the working folder cannot be used (%1): give --out FOLDER")
+                             .arg(QString::fromLocal8Bit(std::strerror(e.code()))));
+            return 1;
+        }
+    }
+
     GenerationResult result;
     MainWindow window;
     window.show();
     try {
-        window.setDestination(options.out.isEmpty() ? workingFolder() : options.out);
+        window.setDestination(destination);
         for (const QString& name : options.tabs)
             window.addTab(name);
         if (options.titleGiven)

@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "config-paneweaver.h"
 #include "platform/Application.h"
+#include "platform/FileName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
 
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+        args.append(pw::decodeFileName(argv[i]));
     const pw::batch::ParsedArguments parsed = pw::batch::parseArguments(args);
 
     if (std::holds_alternative<pw::batch::HelpRequest>(parsed)) {

@@ -1,42 +1,87 @@
 #include "ContentCell.h"
 
-#include <QByteArrayView>
-
 namespace pw {
 
 namespace {
 
-QByteArrayView withoutTrailingBlanks(QByteArrayView line)
+struct Marks {
+    qsizetype count = 0;
+    qsizetype first = -1;
+};
+
+Marks find(QByteArrayView page, QByteArrayView mark)
 {
-    while (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
-        line.chop(1);
-    return line;
+    Marks marks;
+    for (qsizetype at = page.indexOf(mark); at >= 0; at = page.indexOf(mark, at + mark.size())) {
+        if (marks.count++ == 0)
+            marks.first = at;
+    }
+    return marks;
+}
+
+// A page saved in a wide encoding holds the marks in another form: name it instead of saying
+// that they are missing.
+QString wideEncodingOf(QByteArrayView page)
+{
+    if (page.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)) || page.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
+        return QStringLiteral("UTF-32");
+    if (page.startsWith(QByteArrayView("\xFE\xFF", 2)) || page.startsWith(QByteArrayView("\xFF\xFE", 2)))
+        return QStringLiteral("UTF-16");
+    return {};
+}
+
+QString counted(qsizetype count, const char* what)
+{
+    return QStringLiteral("%1 %2 marks").arg(count == 2 ? QStringLiteral("two") : QString::number(count),
+                                              QLatin1String(what));
 }
 
 } // namespace
 
-std::optional<QByteArray> contentCellOf(const QByteArray& page)
+std::variant<QByteArray, ContentCellProblem> findContentCell(QByteArrayView page)
 {
-    qsizetype contentBegin = -1; // just past the start marker's line
-    qsizetype contentEnd = -1;   // where the end marker's line begins
-    int starts = 0, ends = 0;
-    for (qsizetype at = 0; at < page.size();) {
-        const qsizetype newline = page.indexOf('\n', at);
-        const qsizetype lineEnd = newline < 0 ? page.size() : newline;
-        const qsizetype next = newline < 0 ? page.size() : newline + 1;
-        const QByteArrayView line = withoutTrailingBlanks(QByteArrayView(page).sliced(at, lineEnd - at));
-        if (line == QByteArrayView(kContentStartMarker)) {
-            ++starts;
-            contentBegin = next;
-        } else if (line == QByteArrayView(kContentEndMarker)) {
-            ++ends;
-            contentEnd = at;
-        }
-        at = next;
-    }
-    if (starts != 1 || ends != 1 || contentEnd < contentBegin)
-        return std::nullopt;
-    return page.mid(contentBegin, contentEnd - contentBegin);
+    if (const QString encoding = wideEncodingOf(page); !encoding.isEmpty())
+        return ContentCellProblem{QStringLiteral("is saved as %1; save it as UTF-8 or in its own 8-bit form").arg(encoding)};
+    const QByteArrayView startMark(kContentStartMarker), endMark(kContentEndMarker);
+    const Marks starts = find(page, startMark), ends = find(page, endMark);
+    if (starts.count == 0 && ends.count == 0)
+        return ContentCellProblem{QStringLiteral("has neither of the marked comments around its content")};
+    if (starts.count == 0)
+        return ContentCellProblem{QStringLiteral("has no start mark (%1)").arg(QLatin1String(kContentStartMarker))};
+    if (ends.count == 0)
+        return ContentCellProblem{QStringLiteral("has no end mark (%1)").arg(QLatin1String(kContentEndMarker))};
+    if (starts.count > 1)
+        return ContentCellProblem{QStringLiteral("has %1 (%2)").arg(counted(starts.count, "start"),
+                                                                    QLatin1String(kContentStartMarker))};
+    if (ends.count > 1)
+        return ContentCellProblem{QStringLiteral("has %1 (%2)").arg(counted(ends.count, "end"),
+                                                                    QLatin1String(kContentEndMarker))};
+    const qsizetype begin = starts.first + startMark.size();
+    if (ends.first < begin)
+        return ContentCellProblem{QStringLiteral("has its end mark before its start mark")};
+    return page.sliced(begin, ends.first - begin).toByteArray();
+}
+
+QByteArray withContentCell(QByteArrayView page, QByteArrayView content)
+{
+    const QByteArrayView startMark(kContentStartMarker), endMark(kContentEndMarker);
+    const qsizetype begin = page.indexOf(startMark) + startMark.size();
+    const qsizetype end = page.indexOf(endMark, begin);
+    Q_ASSERT(begin >= startMark.size() && end >= begin);
+    QByteArray result;
+    result.reserve(page.size() - (end - begin) + content.size());
+    result += page.first(begin);
+    result += content;
+    result += page.sliced(end);
+    return result;
+}
+
+ContentCellError::ContentCellError(const QString& path, const ContentCellProblem& problem)
+    : Refusal(QStringLiteral("The page %1 %2, so the content written into it cannot be kept. Fix its marked "
+                             "comments, or delete the page (with paneweaver-batch: give --fresh) to start it "
+                             "afresh.")
+                  .arg(path, problem.reason))
+{
 }
 
 } // namespace pw

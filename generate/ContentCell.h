@@ -1,8 +1,12 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/Exceptions.h"
 
-#include <optional>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <variant>
 
 namespace pw {
 
@@ -10,9 +14,23 @@ namespace pw {
 inline constexpr char kContentStartMarker[] = "<!-- ********* Insert your own HTML code from here ********* -->";
 inline constexpr char kContentEndMarker[] = "<!-- ********* Do not change the code after this mark ********* -->";
 
-// The bytes strictly between the start marker's line and the end marker's line of a page that
-// holds exactly one line of each, the start first; nothing for any other page. A line matches
-// whatever its line ending (CR LF or LF) and trailing blanks.
-std::optional<QByteArray> contentCellOf(const QByteArray& page);
+// Why a page's content cell cannot be found, in words that finish "The page X ...".
+struct ContentCellProblem {
+    QString reason;
+};
+
+// The bytes between the end of a page's start mark and the beginning of its end mark, byte for
+// byte. A mark is its comment's exact text, wherever it stands on its line; the page must hold
+// exactly one of each, the start first.
+std::variant<QByteArray, ContentCellProblem> findContentCell(QByteArrayView page);
+
+// The page with the given content in place of its own cell's; the page holds each mark once.
+QByteArray withContentCell(QByteArrayView page, QByteArrayView content);
+
+// A page whose content cannot be kept, so the run that would replace it does not go on.
+class ContentCellError : public Refusal {
+public:
+    ContentCellError(const QString& path, const ContentCellProblem& problem);
+};
 
 } // namespace pw

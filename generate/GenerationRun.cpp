@@ -6,6 +6,7 @@
 #include "TabFileStem.h"
 #include "TemplateWindow.h"
 #include "platform/Bitmap.h"
+#include "platform/BmpFormat.h"
 #include "platform/ClassicPalette.h"
 #include "platform/Exceptions.h"
 #include "platform/FileStore.h"
@@ -55,7 +56,16 @@ public:
     }
 
     const QStringList& tabs() const { return m_tabs; }
-    const QStringList& written() const { return m_written; }
+    // A folder that cannot be opened is reported as the first file that cannot be created in it.
+    Folder openDestination() const
+    {
+        try {
+            return Folder(m_destination);
+        } catch (const FolderError& e) {
+            throw FileCreateError(m_destination + u'/' + tabFileStem(m_tabs.first(), 0) + QStringLiteral(".bmp"),
+                                  e.systemError());
+        }
+    }
     const QStringList& warnings() const { return m_warnings; }
 
     // Why the run must not start, if it must not.
@@ -73,13 +83,13 @@ public:
         return {};
     }
 
-    void writeTabFiles()
+    void writeTabFiles(FileTransaction& files)
     {
         for (int i = 0; i < m_tabs.size(); ++i) {
             m_window.selectTab(i);
             capture(0, m_width, capture::kStripHeight);
             const QString stem = tabFileStem(m_tabs.at(i), i);
-            saveBitmap(stem);
+            saveBitmap(files, stem);
             const PageContent page{
                 .title = m_title,
                 .width = m_width,
@@ -90,19 +100,17 @@ public:
             };
             for (const MapArea& area : page.areas)
                 m_firstUnlinked = std::max(m_firstUnlinked, area.tab + 1);
-            const QString path = pathOf(stem + QStringLiteral(".html"));
-            writeTabPage(path, page, m_options);
-            m_written.append(path);
+            writeTabPage(files, stem + QStringLiteral(".html"), page, m_options);
         }
         m_window.selectTab(-1);
         warnOfSharedNames();
         warnOfTabsThatDoNotFit();
     }
 
-    void writeFramePieces()
+    void writeFramePieces(FileTransaction& files)
     {
         capture(capture::kStripHeight, capture::kSideWidth, capture::kSideHeight);
-        saveBitmap(kLeftPiece);
+        saveBitmap(files, kLeftPiece);
 
         Canvas& canvas = m_bitmap.canvas();
         for (int x = 0; x < capture::kSideWidth; ++x) {
@@ -110,10 +118,10 @@ public:
             canvas.moveTo(x, 0);
             canvas.lineTo(x, capture::kSideHeight);
         }
-        saveBitmap(kRightPiece);
+        saveBitmap(files, kRightPiece);
 
         capture(m_height - capture::kBottomHeight, m_width, capture::kBottomHeight);
-        saveBitmap(kBottomPiece);
+        saveBitmap(files, kBottomPiece);
     }
 
 private:
@@ -127,24 +135,21 @@ private:
                                    QRect(windowOrigin + QPoint(0, top), QSize(columns, rows)));
     }
 
-    void saveBitmap(const QString& stem)
+    void saveBitmap(FileTransaction& files, const QString& stem)
     {
-        const QString path = pathOf(stem + QStringLiteral(".bmp"));
-        m_bitmap.saveToFile(path);
-        m_written.append(path);
+        files.write(stem + QStringLiteral(".bmp"), encodeBmp(m_bitmap.image(), m_bitmap.width(), m_bitmap.height()));
         if (m_options.gif)
-            saveGif(stem);
+            saveGif(files, stem);
     }
 
-    void saveGif(const QString& stem)
+    void saveGif(FileTransaction& files, const QString& stem)
     {
-        const QString path = pathOf(stem + QStringLiteral(".gif"));
+        const QString name = stem + QStringLiteral(".gif");
         const GifEncoding gif = encodeGif(m_bitmap.image());
         if (gif.quantised)
-            m_warnings.append(QStringLiteral("%1 has more than 256 colours; its GIF approximates them (median cut).")
-                                  .arg(QFileInfo(path).fileName()));
-        writeWholeFile(path, gif.bytes);
-        m_written.append(path);
+            m_warnings.append(
+                QStringLiteral("%1 has more than 256 colours; its GIF approximates them (median cut).").arg(name));
+        files.write(name, gif.bytes);
     }
 
     void warnOfSharedNames()
@@ -171,8 +176,6 @@ private:
                                   .arg(quoted(m_tabs.at(m_firstUnlinked))));
     }
 
-    QString pathOf(const QString& name) const { return m_destination + u'/' + name; }
-
     TemplateWindow& m_window;
     const PageOptions& m_options;
     const QStringList m_tabs;
@@ -181,7 +184,6 @@ private:
     const int m_width;
     const int m_height;
     Bitmap m_bitmap;
-    QStringList m_written;
     QStringList m_warnings;
     int m_firstUnlinked = 0; // past the last tab that some page links to
 };
@@ -195,16 +197,24 @@ GenerationResult runGeneration(TemplateWindow& window, const PageOptions& option
     if (const QString refusal = run.refusal(); !refusal.isEmpty())
         return {.written = {}, .warnings = {}, .failure = GenerationFailure{Kind::Refused, refusal, {}}};
     try {
-        run.writeTabFiles();
-        run.writeFramePieces();
+        const Folder folder = run.openDestination();
+        FileTransaction files(folder);
+        run.writeTabFiles(files);
+        run.writeFramePieces(files);
+        files.commit();
+        QStringList written;
+        for (const QString& name : files.names())
+            written.append(folder.filePath(name));
+        return {.written = written, .warnings = run.warnings(), .failure = std::nullopt};
+    } catch (const Refusal& e) {
+        return {.written = {}, .warnings = {}, .failure = GenerationFailure{Kind::Refused, e.message(), e.detail()}};
     } catch (const Exception& e) {
-        return {.written = run.written(), .warnings = {}, .failure = GenerationFailure{Kind::Stopped, e.message(), e.detail()}};
-    } catch (const std::exception& e) {
-        return {.written = run.written(),
+        return {.written = {}, .warnings = {}, .failure = GenerationFailure{Kind::Failed, e.message(), e.detail()}};
+    } catch (const std::bad_alloc&) {
+        return {.written = {},
                 .warnings = {},
-                .failure = GenerationFailure{Kind::Stopped, QString::fromLocal8Bit(e.what()), {}}};
+                .failure = GenerationFailure{Kind::Failed, QStringLiteral("Out of memory"), {}}};
     }
-    return {.written = run.written(), .warnings = run.warnings(), .failure = std::nullopt};
 }
 
 } // namespace pw

@@ -9,8 +9,6 @@
 #include "platform/Exceptions.h"
 #include "platform/FileStore.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace pw {
 
@@ -23,26 +21,6 @@ QString webAddressLine()
     const QString head = QStringLiteral("<!--      ") + QString::fromLatin1(settings::kWebAddress);
     const QString tail = QStringLiteral("-->");
     return head + QString(kHeaderWidth - head.size() - tail.size(), u' ') + tail;
-}
-
-// What a page file holds now; nothing where there is no file.
-QByteArray existingPage(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot read file %1").arg(path),
-                        QStringLiteral("reading %1: %2").arg(path, file.errorString()));
-    return file.readAll();
-}
-
-// The page with the given bytes in its content cell, in place of the template's blank lines.
-QByteArray withContent(const QStringList& lines, const QByteArray& content)
-{
-    const qsizetype start = lines.indexOf(QLatin1String(kContentStartMarker));
-    const qsizetype end = lines.indexOf(QLatin1String(kContentEndMarker));
-    return encodePage(lines.mid(0, start + 1)) + content + encodePage(lines.mid(end));
 }
 
 QString altAttribute(const PageOptions& options, const QString& text)
@@ -123,12 +101,19 @@ QByteArray encodePage(const QStringList& lines)
     return out;
 }
 
-void writeTabPage(const QString& path, const PageContent& page, const PageOptions& options)
+void writeTabPage(FileTransaction& files, const QString& name, const PageContent& page, const PageOptions& options)
 {
-    const QStringList lines = pageLines(page, options);
-    const std::optional<QByteArray> ownContent =
-        options.keepContent ? contentCellOf(existingPage(path)) : std::nullopt;
-    writeWholeFile(path, ownContent ? withContent(lines, *ownContent) : encodePage(lines));
+    const QByteArray fresh = encodePage(pageLines(page, options));
+    const std::optional<QByteArray> existing = options.keepContent ? files.read(name) : std::nullopt;
+    // An empty file has no content to keep.
+    if (!existing || existing->isEmpty()) {
+        files.write(name, fresh);
+        return;
+    }
+    const auto cell = findContentCell(*existing);
+    if (const auto* problem = std::get_if<ContentCellProblem>(&cell))
+        throw ContentCellError(files.folder().filePath(name), *problem);
+    files.write(name, withContentCell(fresh, std::get<QByteArray>(cell)));
 }
 
 } // namespace pw

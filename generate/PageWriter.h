@@ -10,6 +10,8 @@
 
 namespace pw {
 
+class FileTransaction;
+
 // What one tab's page shows.
 struct PageContent {
     QString title;
@@ -26,8 +28,10 @@ QStringList pageLines(const PageContent& page, const PageOptions& options = {});
 // The lines as the page file holds them: Windows-1252, each line ended by CR LF.
 QByteArray encodePage(const QStringList& lines);
 
-// Writes the page to the path, replacing a file there whole. With keepContent, the content cell of
-// a page already there is carried over byte for byte.
-void writeTabPage(const QString& path, const PageContent& page, const PageOptions& options = {});
+// Writes the page under the name into the run's files. With keepContent, the content cell of a page
+// already there is carried over byte for byte; a page there whose cell cannot be found throws
+// ContentCellError, so that its content is never lost without a word.
+void writeTabPage(FileTransaction& files, const QString& name, const PageContent& page,
+                  const PageOptions& options = {});
 
 } // namespace pw

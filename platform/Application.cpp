@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStyleFactory>
 
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -45,6 +46,9 @@ int& argcFor(const char* programPath)
 
 Application::Application(const char* programPath) : QApplication(argcFor(programPath), g_argv)
 {
+    // A file-size limit ends a process through this signal without a word; ignored, it makes the
+    // write fail, and the failure is reported with the file and the reason like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     applyClassicLook(*this);
 }
 

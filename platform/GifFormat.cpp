@@ -1,5 +1,7 @@
 #include "GifFormat.h"
 
+#include "Exceptions.h"
+
 #include <gif_lib.h>
 
 #include <QHash>
@@ -33,7 +35,8 @@ int bitsFor(int colours)
 
 [[noreturn]] void fail(const char* what, int error)
 {
-    throw std::runtime_error(std::string("GIF encoding failed in ") + what + ": " + GifErrorString(error));
+    throw Exception(QStringLiteral("GIF encoding failed"),
+                    QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(GifErrorString(error))));
 }
 
 // The palette of an image of at most 256 colours, and each pixel's index in it.
@@ -76,7 +79,7 @@ void medianCutPalette(const QImage& image, std::vector<GifColorType>& palette, s
     if (GifQuantizeBuffer(unsigned(image.width()), unsigned(image.height()), &size, red.data(), green.data(),
                           blue.data(), indices.data(), palette.data())
         != GIF_OK)
-        throw std::runtime_error("GIF encoding failed: the colours could not be reduced");
+        throw Exception(QStringLiteral("GIF encoding failed"), QStringLiteral("the colours could not be reduced"));
     palette.resize(std::size_t(size));
 }
 
@@ -98,7 +101,7 @@ GifEncoding encodeGif(const QImage& source)
     palette.resize(std::size_t(1) << bits, GifColorType{0, 0, 0});
     ColourMap map(GifMakeMapObject(1 << bits, palette.data()));
     if (!map)
-        throw std::runtime_error("GIF encoding failed: no colour map");
+        throw Exception(QStringLiteral("GIF encoding failed"), QStringLiteral("no colour map"));
 
     int error = 0;
     GifFileType* gif = EGifOpen(&result.bytes, appendToBuffer, &error);

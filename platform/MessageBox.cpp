@@ -45,14 +45,21 @@ QMessageBox::StandardButton MessageBox::show(const QString& caption, const QStri
     return QMessageBox::StandardButton(box->exec());
 }
 
-void MessageBox::showError(const QString& text)
+namespace {
+QString withDetail(const QString& text, const QString& detail)
 {
-    show(QStringLiteral("Error"), text, QMessageBox::Critical);
+    return detail.isEmpty() ? text : text + u'\n' + detail;
+}
+} // namespace
+
+void MessageBox::showError(const QString& text, const QString& detail)
+{
+    show(QStringLiteral("Error"), withDetail(text, detail), QMessageBox::Critical);
 }
 
-void MessageBox::showFailure(const QString& message)
+void MessageBox::showFailure(const QString& message, const QString& detail)
 {
-    show(Application::title(), message + u'.', QMessageBox::Critical);
+    show(Application::title(), withDetail(message + u'.', detail), QMessageBox::Critical);
 }
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) { g_nextAnswer = answer; }

@@ -19,10 +19,12 @@ public:
         QMessageBox::Icon icon;
     };
 
-    // The dialog of the kind "error" with the one button "OK": captioned "Error".
-    static void showError(const QString& text);
-    // The default report of a failure that no handler caught: captioned with the application title.
-    static void showFailure(const QString& message);
+    // The dialog of the kind "error" with the one button "OK": captioned "Error". A detail (the file
+    // and the system's reason) stands on a line of its own under the text.
+    static void showError(const QString& text, const QString& detail = {});
+    // The default report of a failure: captioned with the application title, the message followed
+    // by ".", and the detail under it.
+    static void showFailure(const QString& message, const QString& detail = {});
 
     static std::unique_ptr<QMessageBox> create(const QString& caption, const QString& text,
                                                QMessageBox::Icon icon);

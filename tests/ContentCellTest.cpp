@@ -1,6 +1,10 @@
 #include "Support.h"
 #include "generate/ContentCell.h"
 #include "generate/PageWriter.h"
+#include "platform/Exceptions.h"
+#include "platform/FileStore.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -11,72 +15,129 @@ namespace {
 const QByteArray kStart = pw::kContentStartMarker;
 const QByteArray kEnd = pw::kContentEndMarker;
 
-// The page a run writes where the file below already stands, as in the window (content kept).
-QByteArray pageWrittenOver(const QByteArray& existing)
+const pw::PageContent kPage{.title = "New title", .width = 485, .height = 308, .selected = 0, .captions = {"Home"},
+                            .areas = {}};
+
+// Writes the page over `existing` as a run does (content kept) and returns the new page, or the
+// refusal's message with the old file left as it was.
+struct Outcome {
+    std::optional<QByteArray> page;
+    QString refusal;
+};
+Outcome pageWrittenOver(const QByteArray& existing, const pw::PageOptions& options = {.keepContent = true})
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("home.html");
     test::writeFile(path, existing);
-    const pw::PageContent page{.title = "New title", .width = 485, .height = 308, .selected = 0, .captions = {"Home"},
-                               .areas = {}};
-    pw::writeTabPage(path, page, {.keepContent = true});
-    return test::readFile(path);
+    try {
+        const pw::Folder folder(dir.path());
+        pw::FileTransaction files(folder);
+        pw::writeTabPage(files, "home.html", kPage, options);
+        files.commit();
+    } catch (const pw::ContentCellError& e) {
+        EXPECT_EQ(test::readFile(path), existing) << "a refused page is left as it was";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"home.html"});
+        return {std::nullopt, e.message()};
+    }
+    return {test::readFile(path), {}};
 }
 
-// What the template holds between its two markers.
+// What a page holds between the end of its start mark and the start of its end mark.
 QByteArray cellOf(const QByteArray& page)
 {
-    const qsizetype from = page.indexOf(kStart + "\r\n") + kStart.size() + 2;
-    return page.mid(from, page.lastIndexOf(kEnd) - from);
+    const qsizetype from = page.indexOf(kStart) + kStart.size();
+    return page.mid(from, page.indexOf(kEnd) - from);
 }
 
-TEST(ContentCell, ExistingPagesAgainstWhatTheNewPageHolds)
+const QByteArray kTemplateCell = "\r\n \r\n \r\n \r\n";
+
+TEST(ContentCell, ExistingPagesAreKeptByteForByteOrRefused)
 {
-    const QByteArray templateCell = " \r\n \r\n \r\n";
+    const QByteArray mine = "\r\n<p>Mine</p>\r\n";
     const struct {
         const char* name;
         QByteArray existing;
-        QByteArray cell; // what the new page holds between its markers
+        QByteArray cell;       // kept: what the new page holds between its marks
+        const char* refusal;   // refused: what the message says is wrong
     } cases[] = {
-        {"markers with CR LF", "OLDHEAD\r\n" + kStart + "\r\n<p>Mine</p>\r\n" + kEnd + "\r\nOLDTAIL\r\n", "<p>Mine</p>\r\n"},
-        {"markers with LF", "OLDHEAD\n" + kStart + "\n<p>Mine</p>\n<p>Two</p>\n" + kEnd + "\nOLDTAIL\n",
-         "<p>Mine</p>\n<p>Two</p>\n"},
-        {"markers with trailing blanks", kStart + "  \t\r\nx\r\n" + kEnd + " \n", "x\r\n"},
+        {"marks with CR LF", "OLDHEAD\r\n" + kStart + mine + kEnd + "\r\nOLDTAIL\r\n", mine, nullptr},
+        {"marks with LF", "OLDHEAD\n" + kStart + "\n<p>Mine</p>\n<p>Two</p>\n" + kEnd + "\nOLDTAIL\n",
+         "\n<p>Mine</p>\n<p>Two</p>\n", nullptr},
+        {"marks with CR only (an old Mac editor)", "A\r" + kStart + "\r<p>Mine</p>\r" + kEnd + "\rB\r",
+         "\r<p>Mine</p>\r", nullptr},
+        {"marks indented by an editor", "  " + kStart + "\r\n  <p>Mine</p>\r\n  " + kEnd + "\r\n",
+         "\r\n  <p>Mine</p>\r\n  ", nullptr},
+        {"a no-break space and a form feed after the marks", kStart + "\xA0\r\nx\r\n" + kEnd + "\f\r\n",
+         "\xA0\r\nx\r\n", nullptr},
+        {"content running into the end mark", kStart + "\r\n<p>Mine</p>" + kEnd + "\r\n", "\r\n<p>Mine</p>", nullptr},
+        {"both marks on one line", "<td>" + kStart + "<b>x</b>" + kEnd + "</td>\r\n", "<b>x</b>", nullptr},
         {"Windows-1252 and UTF-8 bytes kept as they are", kStart + "\r\nCaf\xE9 / Caf\xC3\xA9\r\n" + kEnd + "\r\n",
-         "Caf\xE9 / Caf\xC3\xA9\r\n"},
-        {"lines that only look like markers are content",
-         kStart + "\r\n " + kStart + "\r\n" + kEnd.left(20) + "\r\n" + kEnd + "x\r\n" + kEnd + "\r\n",
-         " " + kStart + "\r\n" + kEnd.left(20) + "\r\n" + kEnd + "x\r\n"},
-        {"an empty content cell stays empty", "a\r\n" + kStart + "\r\n" + kEnd + "\r\n", ""},
-        {"end marker as the last line, without a line break", kStart + "\r\nx\r\n" + kEnd, "x\r\n"},
-        {"start marker missing", "<p>Mine</p>\r\n" + kEnd + "\r\n", templateCell},
-        {"end marker missing", kStart + "\r\n<p>Mine</p>\r\n", templateCell},
-        {"end before start", kEnd + "\r\n<p>Mine</p>\r\n" + kStart + "\r\n", templateCell},
-        {"two start markers", kStart + "\r\na\r\n" + kStart + "\r\nb\r\n" + kEnd + "\r\n", templateCell},
-        {"two end markers", kStart + "\r\na\r\n" + kEnd + "\r\nb\r\n" + kEnd + "\r\n", templateCell},
-        {"an empty file", "", templateCell},
+         "\r\nCaf\xE9 / Caf\xC3\xA9\r\n", nullptr},
+        {"text that only looks like a mark is content", kStart + "\r\n" + kEnd.left(20) + "<!-- Insert -->\r\n" + kEnd,
+         "\r\n" + kEnd.left(20) + "<!-- Insert -->\r\n", nullptr},
+        {"an empty content cell stays empty", "a\r\n" + kStart + kEnd + "\r\n", "", nullptr},
+        {"an empty file starts afresh", "", kTemplateCell, nullptr},
+
+        {"a hand-written page without marks", "<html><body><p>Mine</p></body></html>\n", {},
+         "has neither of the marked comments"},
+        {"the start mark deleted", "<p>Mine</p>\r\n" + kEnd + "\r\n", {}, "has no start mark"},
+        {"the end mark deleted", kStart + mine, {}, "has no end mark"},
+        {"a mark's case changed", kStart.toLower() + mine + kEnd, {}, "has no start mark"},
+        {"the pair reversed", kEnd + mine + kStart + "\r\n", {}, "has its end mark before its start mark"},
+        {"the start mark pasted twice", kStart + "\r\na\r\n" + kStart + "\r\nb\r\n" + kEnd + "\r\n", {},
+         "has two start marks"},
+        {"the end mark pasted twice", kStart + "\r\na\r\n" + kEnd + "\r\nb\r\n" + kEnd + "\r\n", {},
+         "has two end marks"},
+        {"a nested pair", kStart + kStart + "x" + kEnd + kEnd, {}, "has two start marks"},
+        {"a mark quoted in a script comment", kStart + "\r\n<script>// " + kEnd + "\r\n</script>\r\n" + kEnd, {},
+         "has two end marks"},
+        {"a mark quoted in an HTML comment", kStart + "\r\n<!-- was: " + kStart + " -->\r\n" + kEnd, {},
+         "has two start marks"},
+        {"saved as UTF-16 with its byte-order mark", QByteArray("\xFF\xFE<\0!\0-\0-\0", 10), {},
+         "is saved as UTF-16"},
+        {"saved as big-endian UTF-16", QByteArray("\xFE\xFF\0<\0!", 6), {}, "is saved as UTF-16"},
+        {"saved as UTF-32", QByteArray("\xFF\xFE\0\0<\0\0\0", 8), {}, "is saved as UTF-32"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray page = pageWrittenOver(c.existing);
+        const Outcome outcome = pageWrittenOver(c.existing);
+        if (c.refusal) {
+            ASSERT_FALSE(outcome.page);
+            EXPECT_TRUE(outcome.refusal.contains(c.refusal)) << outcome.refusal.toStdString();
+            EXPECT_TRUE(outcome.refusal.contains("home.html")) << "names the page";
+            EXPECT_TRUE(outcome.refusal.contains("delete the page") && outcome.refusal.contains("--fresh"))
+                << "says how to go on";
+            continue;
+        }
+        ASSERT_TRUE(outcome.page) << outcome.refusal.toStdString();
+        const QByteArray& page = *outcome.page;
         EXPECT_EQ(cellOf(page), c.cell);
         // Everything around the cell is the new template, whatever the old page held there.
         EXPECT_TRUE(page.contains("<HEAD><TITLE>New title</TITLE></HEAD>\r\n"));
         EXPECT_FALSE(page.contains("OLDHEAD") || page.contains("OLDTAIL"));
-        EXPECT_EQ(page.count(kStart), c.name == std::string("lines that only look like markers are content") ? 2 : 1);
+        EXPECT_EQ(page.count(kStart), 1);
+        EXPECT_EQ(page.count(kEnd), 1);
         EXPECT_TRUE(page.endsWith("</HTML>\r\n"));
     }
 }
 
-TEST(ContentCell, WithoutKeepingTheTemplatesCellIsWritten)
+TEST(ContentCell, AnUnchangedPageIsWrittenAgainByteForByte)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("home.html");
-    test::writeFile(path, kStart + "\r\n<p>Mine</p>\r\n" + kEnd + "\r\n");
-    const pw::PageContent page{.title = "T", .width = 485, .height = 308, .selected = 0, .captions = {"Home"},
-                               .areas = {}};
-    pw::writeTabPage(path, page, {.keepContent = false});
-    EXPECT_EQ(cellOf(test::readFile(path)), " \r\n \r\n \r\n");
+    const Outcome first = pageWrittenOver("");
+    ASSERT_TRUE(first.page);
+    EXPECT_EQ(cellOf(*first.page), kTemplateCell);
+    const Outcome second = pageWrittenOver(*first.page);
+    ASSERT_TRUE(second.page);
+    EXPECT_EQ(*second.page, *first.page);
+}
+
+TEST(ContentCell, WithoutKeepingAnyPageIsReplacedByTheTemplate)
+{
+    for (const QByteArray& existing : {kStart + "\r\n<p>Mine</p>\r\n" + kEnd + "\r\n", QByteArray("<p>no marks</p>")}) {
+        const Outcome outcome = pageWrittenOver(existing, {.keepContent = false});
+        ASSERT_TRUE(outcome.page);
+        EXPECT_EQ(cellOf(*outcome.page), kTemplateCell);
+    }
 }
 
 } // namespace

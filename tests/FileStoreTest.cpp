@@ -3,13 +3,18 @@
 #include "platform/FileStore.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,29 +118,54 @@ TEST_F(FileStore, ANewFileTakesTheUmaskAndAReplacedFileKeepsItsMode)
     }
 }
 
-TEST_F(FileStore, ALinkedFileIsReplacedWhereItLives)
+TEST_F(FileStore, NothingButAPlainFileIsReplacedAndNoLinkIsFollowed)
 {
     QDir(dir.path()).mkdir("elsewhere");
-    test::writeFile(path("elsewhere/home.html"), "old");
-    ASSERT_TRUE(QFile::link(path("elsewhere/home.html"), path("home.html")));
-    pw::writeWholeFile(path("home.html"), "new");
-    EXPECT_TRUE(QFileInfo(path("home.html")).isSymLink());
-    EXPECT_EQ(test::readFile(path("elsewhere/home.html")), QByteArray("new"));
-    EXPECT_EQ(entries(path("elsewhere")), QStringList{"home.html"});
+    test::writeFile(path("elsewhere/target.html"), "theirs");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.html")).constData(), 0644), 0);
+    const struct {
+        QString name;
+        QString what;
+        std::function<void()> plant;
+    } cases[] = {
+        {"link.html", "a symbolic link", [&] { QFile::link(path("elsewhere/target.html"), path("link.html")); }},
+        {"dangling.html", "a symbolic link", [&] { QFile::link(path("elsewhere/none.html"), path("dangling.html")); }},
+        {"folder.bmp", "a folder", [&] { QDir(dir.path()).mkdir("folder.bmp"); }},
+        {"pipe.html", "a named pipe", [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        c.plant();
+        const QStringList before = entries(dir.path());
+        try {
+            pw::writeWholeFile(path(c.name), "new");
+            ADD_FAILURE() << "no refusal";
+        } catch (const pw::NotAFileError& e) {
+            EXPECT_EQ(e.message(), path(c.name) + " is " + c.what
+                                       + ", not a file. Paneweaver replaces only plain files: move it away, or choose "
+                                         "another folder.");
+        }
+        EXPECT_EQ(entries(dir.path()), before) << "nothing written, no temporary left";
+    }
+    EXPECT_EQ(test::readFile(path("elsewhere/target.html")), QByteArray("theirs"));
+    EXPECT_EQ(entries(path("elsewhere")), QStringList{"target.html"});
 }
 
 TEST_F(FileStore, AFileThatCannotBeCreatedNamesThePathAsGivenAndTheReason)
 {
-    QDir(dir.path()).mkdir("home.bmp"); // a folder stands where the file must go
+    QDir(dir.path()).mkdir("home.bmp");
     const struct {
         QString path;
         int error;
     } cases[] = {
         {path("missing/home.bmp"), ENOENT},
-        {path("home.bmp"), EISDIR},
+        {path("home.bmp/x.bmp"), EACCES}, // a folder that may not be written
         {path(QString(256, u'x')), ENAMETOOLONG},
     };
+    ::chmod(QFile::encodeName(path("home.bmp")).constData(), 0555);
     for (const auto& c : cases) {
+        if (c.error == EACCES && ::geteuid() == 0)
+            continue; // root writes into any folder
         try {
             pw::writeWholeFile(c.path, "data");
             ADD_FAILURE() << "no failure for " << c.path.toStdString();
@@ -174,8 +204,8 @@ TEST_F(FileStore, AFailedSyncOrModeChangeIsAWriteFailure)
         int error;
         bool newFileInPlace; // only the folder's sync failed, after the file took its place
     } cases[] = {
-        {Step::SyncFile, EIO, false},
-        {Step::SyncFile, ENOSPC, false},
+        {Step::Flush, EIO, false},
+        {Step::Flush, ENOSPC, false},
         {Step::SetMode, EPERM, false},
         {Step::SyncFolder, EIO, true},
     };
@@ -197,9 +227,255 @@ TEST_F(FileStore, AFailedSyncOrModeChangeIsAWriteFailure)
     }
 
     // A new file whose sync fails is not left behind.
-    pw::failWriteStepForTesting(Step::SyncFile, EIO);
+    pw::failWriteStepForTesting(Step::Flush, EIO);
     EXPECT_THROW(pw::writeWholeFile(path("new.html"), "bytes"), pw::FileWriteError);
     EXPECT_EQ(entries(dir.path()), QStringList{"home.html"});
+}
+
+} // namespace
+
+namespace {
+
+// Every entry of the folder with its bytes and mode, for comparing a folder before and after.
+QMap<QString, QPair<QByteArray, mode_t>> snapshot(const QString& folder)
+{
+    QMap<QString, QPair<QByteArray, mode_t>> files;
+    for (const QString& name : entries(folder))
+        files.insert(name, {test::readFile(folder + "/" + name), modeOf(folder + "/" + name)});
+    return files;
+}
+
+class Transaction : public FileStore {
+protected:
+    void SetUp() override
+    {
+        test::writeFile(path("home.html"), "old page");
+        ::chmod(QFile::encodeName(path("home.html")).constData(), 0640);
+        test::writeFile(path("home.bmp"), "old bitmap");
+    }
+};
+
+TEST_F(Transaction, FilesTakeTheirPlacesOnlyOnCommitAndEachNameOnce)
+{
+    const pw::Folder folder(dir.path());
+    pw::FileTransaction files(folder);
+    files.write("home.bmp", "new bitmap");
+    files.write("home.html", "first");
+    files.write("about.html", "about");
+    files.write("home.html", "second"); // a later tab with the same file name
+    EXPECT_EQ(test::readFile(path("home.html")), QByteArray("old page")) << "nothing moves before the commit";
+    files.commit();
+    EXPECT_EQ(files.names(), (QStringList{"home.bmp", "home.html", "about.html"}));
+    EXPECT_EQ(test::readFile(path("home.html")), QByteArray("second"));
+    EXPECT_EQ(modeOf(path("home.html")), mode_t(0640)) << "a replaced file keeps its mode";
+    EXPECT_EQ(entries(dir.path()), (QStringList{"about.html", "home.bmp", "home.html"})) << "no temporary behind";
+}
+
+TEST_F(Transaction, AFailureBeforeTheMovesChangesNothing)
+{
+    using Step = pw::WriteStep;
+    const auto before = snapshot(dir.path());
+    const struct {
+        const char* name;
+        std::function<void(pw::FileTransaction&)> fail;
+    } cases[] = {
+        {"no commit (a failure in between)", [](pw::FileTransaction&) {}},
+        {"the flush fails",
+         [](pw::FileTransaction& files) {
+             pw::failWriteStepForTesting(Step::Flush, EIO);
+             files.commit();
+         }},
+        {"a mode cannot be set",
+         [](pw::FileTransaction& files) {
+             pw::failWriteStepForTesting(Step::SetMode, EPERM);
+             files.write("late.html", "x");
+         }},
+        {"a read breaks part-way",
+         [](pw::FileTransaction& files) {
+             pw::failWriteStepForTesting(Step::ReadFile, EIO);
+             files.read("big.html");
+         }},
+    };
+    test::writeFile(path("big.html"), QByteArray(200000, 'b'));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto withBig = snapshot(dir.path());
+        try {
+            const pw::Folder folder(dir.path());
+            pw::FileTransaction files(folder);
+            files.write("home.bmp", "new bitmap");
+            files.write("home.html", "new page");
+            files.write("new.html", "a new file");
+            c.fail(files);
+        } catch (const pw::Exception&) {
+        }
+        pw::failWriteStepForTesting(Step::None, 0);
+        EXPECT_EQ(snapshot(dir.path()), withBig);
+    }
+    EXPECT_EQ(before.size() + 1, snapshot(dir.path()).size());
+}
+
+TEST_F(Transaction, AReadThatBreaksPartWayOrAPageTooLargeIsAReadFailure)
+{
+    test::writeFile(path("big.html"), QByteArray(200000, 'b'));
+    pw::failWriteStepForTesting(pw::WriteStep::ReadFile, EIO);
+    const pw::Folder folder(dir.path());
+    {
+        pw::FileTransaction files(folder);
+        try {
+            files.read("big.html");
+            ADD_FAILURE() << "no failure";
+        } catch (const pw::FileReadError& e) {
+            EXPECT_EQ(e.message(), "Cannot read file " + path("big.html"));
+            EXPECT_EQ(e.detail(), "reading " + path("big.html") + ": " + reason(EIO));
+        }
+    }
+    pw::failWriteStepForTesting(pw::WriteStep::None, 0);
+
+    // A sparse file: large on paper, no room on the disc.
+    QFile huge(path("huge.html"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(pw::FileTransaction::kMaxReadSize + 1));
+    huge.close();
+    pw::FileTransaction files(folder);
+    try {
+        files.read("huge.html");
+        ADD_FAILURE() << "no failure";
+    } catch (const pw::FileReadError& e) {
+        EXPECT_EQ(e.detail(), "reading " + path("huge.html") + ": " + reason(EFBIG));
+    }
+    EXPECT_EQ(files.read("home.html"), QByteArray("old page"));
+    EXPECT_EQ(files.read("none.html"), std::nullopt);
+}
+
+TEST_F(Transaction, AFileChangedOrCreatedAfterItWasReadStopsTheCommit)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void()> change;
+    } cases[] = {
+        {"an editor saves the page", "home.html", [&] { test::writeFile(path("home.html"), "edited meanwhile"); }},
+        {"an editor saves it whole (a new file)", "home.html",
+         [&] {
+             test::writeFile(path("saved.tmp"), "old page");
+             ::rename(QFile::encodeName(path("saved.tmp")).constData(), QFile::encodeName(path("home.html")).constData());
+         }},
+        {"a page appears", "about.html", [&] { test::writeFile(path("about.html"), "made meanwhile"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pw::Folder folder(dir.path());
+        pw::FileTransaction files(folder);
+        files.read(c.file);
+        files.write(c.file, "generated");
+        c.change();
+        const auto changed = snapshot(dir.path());
+        try {
+            files.commit();
+            ADD_FAILURE() << "no refusal";
+        } catch (const pw::FileChangedError& e) {
+            EXPECT_TRUE(e.message().startsWith(path(c.file) + " changed while the page set was made"));
+        }
+        EXPECT_NE(test::readFile(path(c.file)), QByteArray("generated"));
+        QFile::remove(path("about.html"));
+    }
+}
+
+TEST_F(Transaction, OneRunAtATimeWritesAFolder)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const pw::Folder folder(dir.path());
+        pw::FileTransaction files(folder);
+        [[maybe_unused]] auto n = ::write(ready[1], "x", 1);
+        ::sleep(7);
+        ::_exit(0);
+    }
+    char x;
+    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    const pw::Folder folder(dir.path());
+    try {
+        pw::FileTransaction files(folder);
+        ADD_FAILURE() << "no refusal";
+    } catch (const pw::FolderBusyError& e) {
+        EXPECT_EQ(e.message(), "Another Paneweaver run is writing to " + dir.path()
+                                   + ". Try again when it has finished.");
+    }
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    pw::FileTransaction files(folder); // the lock went with the killed run
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// A child writes a large set and is killed at a random moment, again and again: every file is
+// either old or new, never cut, and the next run removes what the killed ones left.
+TEST_F(Transaction, AKillAtAnyMomentLeavesEveryFileOldOrNew)
+{
+    constexpr int kFiles = 40;
+    const auto content = [](int i, char generation) { return QByteArray(50000 + i * 100, generation); };
+    for (int i = 0; i < kFiles; ++i)
+        test::writeFile(path(QString("page%1.html").arg(i)), content(i, 'o'));
+    test::writeFile(path(".hidden"), "the user's own");
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const pw::Folder folder(dir.path());
+            pw::FileTransaction files(folder);
+            for (int i = 0; i < kFiles; ++i)
+                files.write(QString("page%1.html").arg(i), content(i, 'n'));
+            files.commit();
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(1000 + (round * 7919) % 30000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        for (int i = 0; i < kFiles; ++i) {
+            const QByteArray now = test::readFile(path(QString("page%1.html").arg(i)));
+            EXPECT_TRUE(now == content(i, 'o') || now == content(i, 'n')) << "round " << round << ", file " << i;
+        }
+    }
+    const pw::Folder folder(dir.path());
+    { pw::FileTransaction files(folder); }
+    QStringList left = entries(dir.path());
+    left.removeIf([](const QString& name) { return name.startsWith("page") || name.startsWith("home"); });
+    EXPECT_EQ(left, QStringList{".hidden"}) << "the killed runs' temporaries are gone, nothing else";
+}
+
+TEST_F(Transaction, ATerminateSignalRemovesTheTemporaries)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const pw::Folder folder(dir.path());
+            pw::FileTransaction files(folder);
+            for (int i = 0; i < 10; ++i)
+                files.write(QString("new%1.html").arg(i), "new");
+            ::raise(signal);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ends as the signal ends it";
+        EXPECT_EQ(entries(dir.path()), (QStringList{"home.bmp", "home.html"})) << "signal " << signal;
+    }
+}
+
+TEST_F(Transaction, AReplacedFileKeepsItsOwnerWhereTheProgramMaySetIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(path("home.html")).constData(), kNobody, kNobody), 0);
+    pw::writeWholeFile(path("home.html"), "new");
+    struct stat st {};
+    ::stat(QFile::encodeName(path("home.html")).constData(), &st);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 } // namespace

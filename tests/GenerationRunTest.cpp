@@ -116,12 +116,12 @@ TEST(GenerationRun, JoinsTheDestinationAndNameWithOneSeparatorWhateverTheDestina
     window.tabList = {"Tab 1", "tab1", "!!!"};
     window.dest = dir.path() + "/";
     const QStringList written = pw::runGeneration(window).written;
-    ASSERT_EQ(written.size(), 9);
+    // Two tabs share the stem "tab1": its files are written once, the later tab's.
+    ASSERT_EQ(written.size(), 7);
     EXPECT_EQ(written[0], dir.path() + "//tab1.bmp");
     EXPECT_EQ(written[1], dir.path() + "//tab1.html");
-    EXPECT_EQ(written[2], dir.path() + "//tab1.bmp");
-    EXPECT_EQ(written[4], dir.path() + "//ExtendedTab2.bmp");
-    EXPECT_EQ(written[8], dir.path() + "//windowbottom.bmp");
+    EXPECT_EQ(written[2], dir.path() + "//ExtendedTab2.bmp");
+    EXPECT_EQ(written[6], dir.path() + "//windowbottom.bmp");
 }
 
 // The run on the real window, driven as a user drives it.
@@ -248,42 +248,50 @@ TEST_F(GenerateOnTheWindow, NoTabsIsReportedToTheCallerAndNothingIsShown)
     EXPECT_TRUE(QDir(fx.dir()).isEmpty());
 }
 
-TEST_F(GenerateOnTheWindow, AFailureStopsTheRunWhereItHappensAndKeepsWhatWasWritten)
+TEST_F(GenerateOnTheWindow, AnythingButAPlainFileAtANameRefusesTheRunAndNothingIsWritten)
 {
     struct Case {
-        const char* blocker;            // a folder standing where this file must go
-        QStringList expectedWritten;
-        int selectedAfter;
+        const char* name;
+        const char* what;
+        std::function<void(const QString&)> plant;
     };
+    const QString outside = fx.dir() + "-outside";
+    QDir().mkpath(outside);
+    test::writeFile(outside + "/target", "not a page");
     const Case cases[] = {
-        {"about.bmp", {"home.bmp", "home.html"}, 1},
-        {"about.html", {"home.bmp", "home.html", "about.bmp"}, 1},
-        {"windowrightside.bmp",
-         {"home.bmp", "home.html", "about.bmp", "about.html", "contact.bmp", "contact.html", "windowleftside.bmp"},
-         -1},
+        {"about.bmp", "a folder", [](const QString& p) { QDir().mkdir(p); }},
+        {"about.html", "a symbolic link", [&](const QString& p) { QFile::link(outside + "/target", p); }},
+        {"contact.gif", "a symbolic link", [&](const QString& p) { QFile::link(outside + "/none", p); }},
+        {"windowbottom.bmp", "a symbolic link", [&](const QString& p) { QFile::link(outside + "/target", p); }},
+        {"windowrightside.gif", "a named pipe",
+         [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0644); }},
     };
     fx.typeTabs({"Home", "About", "Contact"});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.blocker);
+        SCOPED_TRACE(c.name);
         QDir(fx.dir()).removeRecursively();
         QDir().mkpath(fx.dir());
-        QDir(fx.dir()).mkdir(c.blocker);
-        test::writeFile(file("windowbottom.bmp"), "earlier");
-        const pw::GenerationResult result = window().generate({});
+        c.plant(file(c.name));
+        const QByteArray earlier = QByteArray(pw::kContentStartMarker) + "mine" + pw::kContentEndMarker;
+        test::writeFile(file("home.html"), earlier);
+        const QStringList before = QDir(fx.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const pw::GenerationResult result = window().generate(MainWindow::kButtonOptions);
         ASSERT_TRUE(result.failure);
-        EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Stopped);
-        EXPECT_EQ(namesOf(result.written), c.expectedWritten);
-        EXPECT_EQ(selected(), c.selectedAfter);
-        // The button shows the same failure as the default report.
+        EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Refused);
+        EXPECT_TRUE(result.failure->message.startsWith(file(c.name) + " is " + c.what + ", not a file."))
+            << result.failure->message.toStdString();
+        EXPECT_TRUE(result.written.isEmpty());
+        EXPECT_EQ(QDir(fx.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(test::readFile(file("home.html")), earlier);
+        EXPECT_EQ(test::readFile(outside + "/target"), QByteArray("not a page"));
+        EXPECT_FALSE(QFileInfo::exists(outside + "/none")) << "a dangling link makes no file outside";
+        // The button shows the refusal in the error box.
         pw::MessageBox::clearLastShown();
         pw::MessageBox::setNextAnswer(QMessageBox::Ok);
         clickGenerate();
         ASSERT_TRUE(pw::MessageBox::lastShown());
-        EXPECT_EQ(pw::MessageBox::lastShown()->caption, "Paneweaver");
-        EXPECT_EQ(pw::MessageBox::lastShown()->text, "Cannot create file " + file(c.blocker) + ".");
-        EXPECT_EQ(selected(), c.selectedAfter);
-        EXPECT_EQ(test::readFile(file("windowbottom.bmp")), QByteArray("earlier"));
-        EXPECT_EQ(QFileInfo::exists(file("contact.bmp")), c.expectedWritten.contains("contact.bmp"));
+        EXPECT_EQ(pw::MessageBox::lastShown()->caption, "Error");
+        EXPECT_EQ(pw::MessageBox::lastShown()->text, result.failure->message);
     }
     // The window goes on working: the next run, unblocked, completes.
     QDir(fx.dir()).removeRecursively();
@@ -291,9 +299,10 @@ TEST_F(GenerateOnTheWindow, AFailureStopsTheRunWhereItHappensAndKeepsWhatWasWrit
     clickGenerate();
     EXPECT_EQ(selected(), -1);
     EXPECT_TRUE(QFileInfo::exists(file("windowbottom.bmp")));
+    QDir(outside).removeRecursively();
 }
 
-TEST_F(GenerateOnTheWindow, AFileThatCannotBeCreatedIsReportedWithThePathAsBuilt)
+TEST_F(GenerateOnTheWindow, AFileThatCannotBeCreatedIsReportedWithThePathAsBuiltAndTheReason)
 {
     // A stem longer than the file system allows for a name.
     const QString longName = QString(300, u'w');
@@ -301,9 +310,12 @@ TEST_F(GenerateOnTheWindow, AFileThatCannotBeCreatedIsReportedWithThePathAsBuilt
     pw::MessageBox::setNextAnswer(QMessageBox::Ok);
     clickGenerate();
     ASSERT_TRUE(pw::MessageBox::lastShown());
-    EXPECT_EQ(pw::MessageBox::lastShown()->text, "Cannot create file " + file(longName + ".bmp") + ".");
+    const QString longPath = file(longName + ".bmp");
+    EXPECT_EQ(pw::MessageBox::lastShown()->caption, "Paneweaver");
+    EXPECT_EQ(pw::MessageBox::lastShown()->text,
+              "Cannot create file " + longPath + ".\ncreating " + longPath + ": File name too long");
     EXPECT_EQ(selected(), 1);
-    EXPECT_TRUE(QFileInfo::exists(file("home.html")));
+    EXPECT_TRUE(QDir(fx.dir()).isEmpty()) << "the first tab's files are not written either";
 
     // A destination folder that has gone since it was chosen.
     const QString missing = fx.dir() + "/gone";
@@ -313,16 +325,17 @@ TEST_F(GenerateOnTheWindow, AFileThatCannotBeCreatedIsReportedWithThePathAsBuilt
     pw::MessageBox::setNextAnswer(QMessageBox::Ok);
     clickGenerate();
     ASSERT_TRUE(pw::MessageBox::lastShown());
-    EXPECT_EQ(pw::MessageBox::lastShown()->text, "Cannot create file " + missing + "/home.bmp.");
-    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(pw::MessageBox::lastShown()->text, "Cannot create file " + missing + "/home.bmp.\ncreating " + missing
+                                                      + "/home.bmp: No such file or directory");
 }
 
-TEST_F(GenerateOnTheWindow, AWriteThatStopsShortIsReportedAndTheEarlierFileStaysWhole)
+TEST_F(GenerateOnTheWindow, AWriteThatStopsShortIsReportedAndEveryOldFileStaysAsItWas)
 {
     fx.typeTabs({"Home"});
     const QByteArray earlier(1000, 'x');
     test::writeFile(file("home.bmp"), earlier);
-    EXPECT_EQ(clickGenerateWithFileSizeLimit(20000), QByteArray("Stream write error.|0"));
+    EXPECT_EQ(clickGenerateWithFileSizeLimit(20000),
+              ("Stream write error.\nwriting " + file("home.bmp") + ": File too large|0").toUtf8());
     EXPECT_EQ(test::readFile(file("home.bmp")), earlier);
     EXPECT_EQ(QDir(fx.dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"home.bmp"});
 }
@@ -358,7 +371,7 @@ TEST_F(GenerateOnTheWindow, AFailedPageWriteLeavesTheOldPageWholeWithItsContent)
     const QByteArray before = test::readFile(file("home.html"));
     ASSERT_LT(test::readFile(file("home.bmp")).size(), 25000);
 
-    EXPECT_EQ(clickGenerateWithFileSizeLimit(25000), QByteArray("Stream write error.|0"));
+    EXPECT_TRUE(clickGenerateWithFileSizeLimit(25000).startsWith("Stream write error.\nwriting " + file("home.html").toUtf8()));
     EXPECT_EQ(test::readFile(file("home.html")), before);
 }
 

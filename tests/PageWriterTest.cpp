@@ -1,6 +1,7 @@
 #include "Support.h"
 #include "config-paneweaver.h"
 #include "generate/PageWriter.h"
+#include "platform/FileStore.h"
 #include "platform/ClassicPalette.h"
 #include "platform/ClassicTabControl.h"
 #include "ui/MainWindow.h"
@@ -62,6 +63,15 @@ TEST(ImageMapScan, WorkedExamples)
     }
 }
 
+// Writes the page into the folder as a run does.
+void writePage(const QTemporaryDir& dir, const QString& name, const pw::PageContent& page)
+{
+    const pw::Folder folder(dir.path());
+    pw::FileTransaction files(folder);
+    pw::writeTabPage(files, name, page);
+    files.commit();
+}
+
 QByteArray crlfJoined(const QStringList& lines)
 {
     QByteArray out;
@@ -76,7 +86,7 @@ TEST(PageWriter, WritesThePageTemplateByteForByte)
     const QStringList tabs{"Home", "About us"};
     const pw::PageContent page{.title = "My site", .width = 500, .height = 320, .selected = 0, .captions = tabs,
                                .areas = pw::scanImageMap(stripWith(500, {{4, W}, {40, G}, {41, B}, {70, G}}), 0, 2)};
-    pw::writeTabPage(dir.filePath("home.html"), page);
+    writePage(dir, "home.html", page);
 
     const QStringList expected{
         QStringLiteral("<!-- This page was created by Paneweaver v%1 -->").arg(QLatin1String(pw::config::kVersion)),
@@ -139,7 +149,7 @@ TEST(PageWriter, PageWithoutAreasAndTitlesAsTyped)
         QTemporaryDir dir;
         const pw::PageContent content{.title = c.title, .width = 485, .height = 308, .selected = 0,
                                    .captions = {"Caf\u00e9"}, .areas = pw::scanImageMap(stripWith(2, {}), 0, 1)};
-        pw::writeTabPage(dir.filePath("caf.html"), content);
+        writePage(dir, "caf.html", content);
         const QByteArray page = test::readFile(dir.filePath("caf.html"));
         const QList<QByteArray> lines = page.split('\n');
         ASSERT_EQ(lines.size(), 34 + 1) << "34 lines, each ended by CR LF";

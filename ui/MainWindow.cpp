@@ -178,6 +178,8 @@ pw::GenerationResult MainWindow::generate(const pw::PageOptions& options)
         const QString written = QStringLiteral("%1 files written to %2").arg(result.written.size()).arg(destination());
         m_statusBar->setText(result.warnings.isEmpty() ? written
                                                        : written + QStringLiteral(". ") + result.warnings.join(u' '));
+        // The bar cuts a long text off; its tooltip holds all of it, a warning a line.
+        m_statusBar->setToolTip((QStringList{written + u'.'} + result.warnings).join(u'\n'));
     }
     return result;
 }
@@ -242,11 +244,15 @@ void MainWindow::generate()
     if (!result.failure)
         return;
     if (result.failure->kind == pw::GenerationFailure::Kind::Refused)
-        pw::MessageBox::showError(result.failure->message);
+        pw::MessageBox::showError(result.failure->message, result.failure->detail);
     else
-        pw::MessageBox::showFailure(result.failure->message);
+        pw::MessageBox::showFailure(result.failure->message, result.failure->detail);
 }
 
 void MainWindow::showHelp() { m_helpWindow->show(); }
 
-void MainWindow::clearStatus() { m_statusBar->setText(QString()); }
+void MainWindow::clearStatus()
+{
+    m_statusBar->setText(QString());
+    m_statusBar->setToolTip(QString());
+}
