@@ -317,10 +317,10 @@ std::optional<QByteArray> FileTransaction::read(const QString& name)
 
     QByteArray bytes;
     bytes.reserve(qsizetype(opened.st_size));
-    for (int block = 0;; ++block) {
-        if (block > 0 && faulted(WriteStep::ReadFile))
-            throw FileReadError(path, errno);
+    for (;;) {
         const qsizetype at = bytes.size();
+        if (at >= kReadBlock && faulted(WriteStep::ReadFile))
+            throw FileReadError(path, errno);
         if (at > kMaxReadSize)
             throw FileReadError(path, EFBIG);
         bytes.resize(at + kReadBlock);

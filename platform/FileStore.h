@@ -95,7 +95,8 @@ void writeWholeFile(const QString& path, const QByteArray& bytes);
 // Test seam for the steps that real file systems seldom fail: from now on each such step fails
 // with the error number, as a failing disc would, until it is set back to None. The program never
 // sets it. SetMode is taken on every file; Flush is the one flush of a transaction; ReadFile makes
-// a read fail after its first block, as a disc that breaks part-way.
+// the read of a file larger than one block (64 KiB) fail after that block, as a disc that breaks
+// part-way.
 enum class WriteStep { None, SetMode, Flush, SyncFolder, ReadFile };
 void failWriteStepForTesting(WriteStep step, int error);
 

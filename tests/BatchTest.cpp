@@ -1,10 +1,12 @@
 #include "Support.h"
 #include "batch/BatchOptions.h"
+#include "generate/ContentCell.h"
 #include "platform/Edit.h"
 #include "ui/MainWindow.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QMap>
 #include <QImageReader>
 #include <QProcess>
 #include <QPushButton>
@@ -17,6 +19,8 @@
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -189,9 +193,10 @@ TEST(BatchProgram, QuietGifAndAlt)
 TEST(BatchProgram, FaultsNameTheFileAndTheCause)
 {
     QTemporaryDir dir;
-    // A disk that fills up: no file may grow beyond 20,000 bytes, the strip's bitmap must.
+    // A disk that fills up: no file may grow beyond 20,000 bytes, the strip's bitmap must. The
+    // program is given the limit's signal as it is by default: it must not end it without a word.
     Outcome o = runBatchProgram({"--quiet", "--out", dir.path(), "Home"}, dir.path(), [] {
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{20000, 20000};
         setrlimit(RLIMIT_FSIZE, &limit);
     });
@@ -218,23 +223,45 @@ TEST(BatchProgram, FaultsNameTheFileAndTheCause)
     EXPECT_EQ(o.status, 0) << "with --quiet nothing goes to standard output";
 }
 
+// Runs the batch program with arguments that need not be text (QProcess passes only text) from the
+// folder; returns its exit status.
+int runWithRawArguments(const std::vector<QByteArray>& args, const QByteArray& folder)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>(PANEWEAVER_BATCH)};
+        for (const QByteArray& arg : args)
+            argv.push_back(const_cast<char*>(arg.constData()));
+        argv.push_back(nullptr);
+        ::unsetenv("DISPLAY");
+        if (::chdir(folder.constData()) == 0)
+            ::execv(PANEWEAVER_BATCH, argv.data());
+        ::_exit(99);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(BatchProgram, StartsFromFoldersItCannotListOrName)
 {
-    // A working folder whose name is not UTF-8, without --out: the files land in it.
+    // A working folder whose name is not UTF-8, beside the folder whose name is that name decoded
+    // with a replacement character: the files land in exactly the folder given, with --out or
+    // without, and never in its look-alike.
     QTemporaryDir root;
     const QByteArray oddName = QFile::encodeName(root.path()) + "/caf\xE9";
+    const QByteArray lookAlike = QFile::encodeName(root.path()) + "/caf\xEF\xBF\xBD";
     ASSERT_EQ(::mkdir(oddName.constData(), 0755), 0);
-    QProcess p;
-    p.setProgram(QStringLiteral(PANEWEAVER_BATCH));
-    p.setArguments({"--quiet", "Home"});
-    p.setChildProcessModifier([oddName] {
-        if (::chdir(oddName.constData()) != 0)
-            ::_exit(99);
-    });
-    p.start();
-    ASSERT_TRUE(p.waitForFinished(30000)) << "the program must not hang";
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    EXPECT_TRUE(hasEntry(oddName, "home.html")) << "the page set is in the working folder";
+    ASSERT_EQ(::mkdir(lookAlike.constData(), 0755), 0);
+    for (const bool withOut : {false, true}) {
+        SCOPED_TRACE(withOut ? "--out caf\\xE9" : "working folder caf\\xE9");
+        const std::vector<QByteArray> args = withOut ? std::vector<QByteArray>{"--quiet", "--out", "caf\xE9", "Home"}
+                                                     : std::vector<QByteArray>{"--quiet", "Home"};
+        EXPECT_EQ(runWithRawArguments(args, withOut ? QFile::encodeName(root.path()) : oddName), 0);
+        EXPECT_TRUE(hasEntry(oddName, "home.html")) << "the page set is in the folder given";
+        EXPECT_FALSE(hasEntry(lookAlike, "home.html")) << "nothing in the look-alike folder";
+        ::unlink((oddName + "/home.html").constData());
+    }
 
     // A working folder it may not list (as a user other than root), with --out.
     if (::geteuid() != 0)
@@ -358,6 +385,140 @@ TEST(BatchProgram, WritesWhatTheWindowWrites)
                 << f.toStdString() << ": the window's GIF holds exactly its bitmap's pixels";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every entry of the folder with its bytes, links as their targets.
+QMap<QString, QByteArray> folderBytes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo& info :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        files.insert(info.fileName(), info.isSymLink() ? "-> " + info.symLinkTarget().toUtf8()
+                                                       : info.isFile() ? test::readFile(info.filePath())
+                                                                       : QByteArray("(not a file)"));
+    return files;
+}
+
+const QByteArray kStart = pw::kContentStartMarker;
+const QByteArray kEnd = pw::kContentEndMarker;
+
+// What stands in the folder before a regeneration: an earlier page set of "Home" and "About", with
+// one thing changed by hand.
+TEST(BatchProgram, ARunKeepsEveryPagesContentOrRefusesAndChangesNothing)
+{
+    QTemporaryDir outside;
+    test::writeFile(outside.filePath("passwd"), "root:x:0:0");
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void(const QString&)> change;
+        const char* refusal; // nullptr: the run goes through and keeps the content
+    } cases[] = {
+        {"content edited, marks indented", "about.html",
+         [](const QString& p) { test::writeFile(p, "<x>\n  " + kStart + "\n<p>Mine</p>" + kEnd + "\n"); }, nullptr},
+        {"a hand-written page", "home.html", [](const QString& p) { test::writeFile(p, "<p>Mine</p>\n"); },
+         "has neither of the marked comments"},
+        {"a quoted mark", "about.html",
+         [](const QString& p) { test::writeFile(p, kStart + "<!-- " + kStart + " -->" + kEnd); },
+         "has two start marks"},
+        {"UTF-16", "about.html", [](const QString& p) { test::writeFile(p, QByteArray("\xFF\xFE<\0", 4)); },
+         "is saved as UTF-16"},
+        {"a page linked outside", "home.html",
+         [&](const QString& p) { QFile::remove(p), QFile::link(outside.filePath("passwd"), p); }, "is a symbolic link"},
+        {"a dangling link at a page", "about.html",
+         [&](const QString& p) { QFile::remove(p), QFile::link(outside.filePath("none"), p); }, "is a symbolic link"},
+        {"a bitmap linked outside", "about.bmp",
+         [&](const QString& p) { QFile::remove(p), QFile::link(outside.filePath("passwd"), p); }, "is a symbolic link"},
+        {"a frame piece linked outside", "windowbottom.bmp",
+         [&](const QString& p) { QFile::remove(p), QFile::link(outside.filePath("passwd"), p); }, "is a symbolic link"},
+        {"a FIFO at a page", "home.html",
+         [](const QString& p) { QFile::remove(p), ::mkfifo(QFile::encodeName(p).constData(), 0644); },
+         "is a named pipe"},
+        {"a folder at a bitmap", "home.bmp", [](const QString& p) { QFile::remove(p), QDir().mkdir(p); },
+         "is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_EQ(runBatchProgram({"--quiet", "--gif", "Home", "About"}, dir.path()).status, 0);
+        c.change(dir.filePath(c.file));
+        const auto before = folderBytes(dir.path());
+        const Outcome o = runBatchProgram({"--quiet", "--gif", "--title", "New", "Home", "About"}, dir.path());
+        if (!c.refusal) {
+            EXPECT_EQ(o.status, 0) << o.err.toStdString();
+            EXPECT_TRUE(test::readFile(dir.filePath(c.file)).contains(kStart + "\n<p>Mine</p>" + kEnd));
+            continue;
+        }
+        EXPECT_EQ(o.status, 1);
+        EXPECT_TRUE(o.err.startsWith("paneweaver-batch: "));
+        EXPECT_TRUE(o.err.contains(dir.filePath(c.file))) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(c.refusal)) << o.err.toStdString();
+        EXPECT_EQ(folderBytes(dir.path()), before) << "a refused run changes nothing";
+        EXPECT_EQ(test::readFile(outside.filePath("passwd")), QByteArray("root:x:0:0"));
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath("none")));
+    }
+    // --fresh starts a page afresh, but never writes through a link.
+    QTemporaryDir dir;
+    test::writeFile(dir.filePath("home.html"), "<p>no marks</p>");
+    EXPECT_EQ(runBatchProgram({"--quiet", "--fresh", "Home"}, dir.path()).status, 0);
+    EXPECT_TRUE(test::readFile(dir.filePath("home.html")).contains(kStart));
+    QFile::remove(dir.filePath("home.html"));
+    QFile::link(outside.filePath("passwd"), dir.filePath("home.html"));
+    EXPECT_EQ(runBatchProgram({"--quiet", "--fresh", "Home"}, dir.path()).status, 1);
+    EXPECT_EQ(test::readFile(outside.filePath("passwd")), QByteArray("root:x:0:0"));
+}
+
+// A folder shared with another user (a group's web folder): what that user plants there cannot make
+// a run by root replace a file elsewhere.
+TEST(BatchProgram, ALinkPlantedByAnotherUserIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    QTemporaryDir shared, privateDir;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    test::writeFile(privateDir.filePath("secret"), "root only");
+    ASSERT_EQ(::chmod(QFile::encodeName(privateDir.filePath("secret")).constData(), 0600), 0);
+    const QByteArray target = QFile::encodeName(privateDir.filePath("secret"));
+    const QByteArray link = QFile::encodeName(shared.filePath("home.html"));
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(gid) != 0 || ::setuid(uid) != 0 || ::symlink(target.constData(), link.constData()) != 0)
+            ::_exit(1);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user planted the link";
+    const Outcome o = runBatchProgram({"--quiet", "Home"}, shared.path());
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.err.contains(shared.filePath("home.html") + " is a symbolic link")) << o.err.toStdString();
+    EXPECT_EQ(test::readFile(privateDir.filePath("secret")), QByteArray("root only"));
+    EXPECT_EQ(QDir(shared.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"home.html"})
+        << "nothing written";
+    EXPECT_TRUE(QFileInfo(shared.filePath("home.html")).isSymLink());
+}
+
+TEST(BatchProgram, AWorkingFolderThatWasRemovedIsNamedAsSuch)
+{
+    QTemporaryDir root;
+    const QByteArray gone = QFile::encodeName(root.filePath("gone"));
+    ASSERT_EQ(::mkdir(gone.constData(), 0755), 0);
+    const Outcome o = runBatchProgram({"--quiet", "Home"}, root.filePath("gone"), [gone] {
+        if (::chdir(gone.constData()) != 0 || ::rmdir(gone.constData()) != 0)
+            ::_exit(99);
+    });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "paneweaver-batch: the working folder cannot be used (No such file or directory): give --out "
+                     "FOLDER\n");
 }
 
 } // namespace

@@ -6,16 +6,20 @@
 #include "platform/ClassicPalette.h"
 #include "platform/ClassicTabControl.h"
 #include "platform/DirectoryListBox.h"
+#include "platform/FileStore.h"
 #include "platform/MessageBox.h"
 #include "ui/MainWindow.h"
 
 #include <QDir>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -338,6 +342,68 @@ TEST_F(GenerateOnTheWindow, AWriteThatStopsShortIsReportedAndEveryOldFileStaysAs
               ("Stream write error.\nwriting " + file("home.bmp") + ": File too large|0").toUtf8());
     EXPECT_EQ(test::readFile(file("home.bmp")), earlier);
     EXPECT_EQ(QDir(fx.dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"home.bmp"});
+}
+
+// Every entry of the folder (hidden ones too) with its bytes and mode.
+QMap<QString, QPair<QByteArray, uint>> folderSnapshot(const QString& folder)
+{
+    QMap<QString, QPair<QByteArray, uint>> files;
+    for (const QFileInfo& info :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        files.insert(info.fileName(), {test::readFile(info.filePath()), uint(info.permissions())});
+    return files;
+}
+
+TEST_F(GenerateOnTheWindow, AFailedRunLeavesTheOldPageSetByteForByte)
+{
+    fx.typeTabs({"Home", "About", "Contact", "Shop", "Help"});
+    clickGenerate();
+    ASSERT_EQ(window().statusText(), QString("21 files written to %1").arg(fx.dir()));
+    fillContentCell("home.html", "<p>Home</p>\r\n");
+    // The third tab's page is larger than one block: the read seam breaks it part-way.
+    fillContentCell("contact.html", QByteArray(100000, 'c') + "\r\n");
+    QFile(file("about.html")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // The run would change every picture: a new title and one more tab.
+    window().setPageTitle("A new title");
+    fx.typeTabs({"News"});
+    const auto before = folderSnapshot(fx.dir());
+
+    using Step = pw::WriteStep;
+    const struct {
+        const char* name;
+        Step step;
+        int error;
+        const char* message;
+    } cases[] = {
+        {"the third page cannot be read", Step::ReadFile, EIO, "Cannot read file %1/contact.html"},
+        {"the flush fails", Step::Flush, ENOSPC, "Stream write error"},
+        {"a mode cannot be set", Step::SetMode, EPERM, "Stream write error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pw::failWriteStepForTesting(c.step, c.error);
+        const pw::GenerationResult result = window().generate(MainWindow::kButtonOptions);
+        pw::failWriteStepForTesting(Step::None, 0);
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Failed);
+        EXPECT_EQ(result.failure->message, QString(c.message).arg(fx.dir()));
+        EXPECT_TRUE(result.failure->detail.endsWith(QString::fromLocal8Bit(std::strerror(c.error))));
+        EXPECT_TRUE(result.written.isEmpty());
+        EXPECT_EQ(folderSnapshot(fx.dir()), before) << "every old file as it was, with its mode; no temporary";
+    }
+    // A full disc: the page with its large content is over the limit.
+    EXPECT_TRUE(clickGenerateWithFileSizeLimit(90000).startsWith("Stream write error.\nwriting " + fx.dir().toUtf8()));
+    EXPECT_EQ(folderSnapshot(fx.dir()), before);
+
+    // The same run, unhindered, writes the whole set and keeps every page's content.
+    clickGenerate();
+    EXPECT_EQ(contentCell("home.html"), "<p>Home</p>\r\n");
+    EXPECT_EQ(contentCell("contact.html"), QByteArray(100000, 'c') + "\r\n");
+    struct stat about {};
+    ::stat(QFile::encodeName(file("about.html")).constData(), &about);
+    EXPECT_EQ(about.st_mode & 0777, 0600u) << "a replaced page keeps its mode";
+    EXPECT_TRUE(test::readFile(file("shop.html")).contains("A new title"));
+    EXPECT_TRUE(QFileInfo::exists(file("news.bmp")));
 }
 
 TEST_F(GenerateOnTheWindow, RegeneratingKeepsEveryPagesOwnContent)
