@@ -1,6 +1,7 @@
 // What a page set costs per tab, held against the floor a generation cannot go below: capturing
-// the strip's 45 rows and writing the same bytes through the same whole-file replacement. The
-// ratio measures our own work: painting, encoding, scanning and assembling the page.
+// the strip's 45 rows and writing the same bytes through the same transaction. The ratio measures
+// our own work: painting, encoding, scanning and assembling the page. And what making a run
+// durable costs: a 200-tab run with GIFs, synced, against the same run with syncing taken out.
 #include "app/Startup.h"
 #include "generate/CaptureLayout.h"
 #include "platform/Application.h"
@@ -29,6 +30,7 @@ namespace {
 // at growing tab counts, where a cost per tab that grows means work proportional to all tabs.
 constexpr int kTabs = 10;
 constexpr int kTabCounts[] = {kTabs, 1000, 5000};
+constexpr int kDurableTabs = 200;
 
 struct Setup {
     QTemporaryDir dir;
@@ -83,13 +85,27 @@ void BM_FloorPerTab(benchmark::State& state)
     const QRect strip(-pw::FrameGeometry::kBorder, -pw::FrameGeometry::kClientTop, s.window->width(),
                       pw::capture::kStripHeight);
     for (auto _ : state) {
+        const pw::Folder folder(s.dir.path());
+        pw::FileTransaction files(folder);
         for (int i = 0; i < kTabs; ++i) {
             benchmark::DoNotOptimize(screen.pixels(strip));
-            pw::writeWholeFile(s.dir.filePath(QStringLiteral("floor%1.bmp").arg(i)), s.bmpBytes);
-            pw::writeWholeFile(s.dir.filePath(QStringLiteral("floor%1.html").arg(i)), s.pageBytes);
+            files.write(QStringLiteral("floor%1.bmp").arg(i), s.bmpBytes);
+            files.write(QStringLiteral("floor%1.html").arg(i), s.pageBytes);
         }
+        files.commit();
     }
     state.SetItemsProcessed(state.iterations() * kTabs);
+}
+
+// The window's run (GIFs, content kept) of 200 tabs; with the argument 0, syncing is taken out.
+void BM_DurableRun(benchmark::State& state)
+{
+    const bool synced = state.range(0) != 0;
+    Setup& s = setup(kDurableTabs);
+    pw::setSyncEnabled(synced);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.window->generate(MainWindow::kButtonOptions));
+    pw::setSyncEnabled(true);
 }
 
 void BM_PlainWritesPerTab(benchmark::State& state)
@@ -125,6 +141,8 @@ BENCHMARK(BM_GenerationPerTab)->Arg(kTabs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[1])->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[2])->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPerTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DurableRun)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DurableRun)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWritesPerTab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplacingWritesPerTab)->Unit(benchmark::kMillisecond);
 
@@ -184,6 +202,12 @@ int main(int argc, char** argv)
     }
     if (fastest > 0)
         std::printf("slowest / fastest per tab:  %8.2f  (goal: at most 1.5)\n", slowest / fastest);
+    const double durable = get("BM_DurableRun/1/iterations:5"), unsynced = get("BM_DurableRun/0/iterations:5");
+    if (durable > 0 && unsynced > 0) {
+        std::printf("%d-tab run with GIFs: durable %.0f ms, without syncing %.0f ms\n", kDurableTabs, durable * 1e3,
+                    unsynced * 1e3);
+        std::printf("durable / without syncing:  %8.2f  (goal: at most 1.5)\n", durable / unsynced);
+    }
     if (plain > 0 && replacing > 0)
         std::printf("whole-file replacement / plain writes: %.2f\n", replacing / plain);
     benchmark::Shutdown();
