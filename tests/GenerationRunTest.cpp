@@ -4,6 +4,7 @@
 #include "generate/TemplateWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/ClassicPalette.h"
+#include "platform/ClassicStatusBar.h"
 #include "platform/ClassicTabControl.h"
 #include "platform/DirectoryListBox.h"
 #include "platform/FileStore.h"
@@ -461,6 +462,20 @@ TEST_F(GenerateOnTheWindow, TheStatusBarSaysWhatWasWrittenAndNeverShowsInTheImag
     clickGenerate();
     ASSERT_TRUE(pw::MessageBox::lastShown());
     EXPECT_EQ(window().statusText(), "");
+}
+
+TEST_F(GenerateOnTheWindow, TheStatusCountsFilesAndItsWarningsCanBeReadInFull)
+{
+    // Two tabs share their files: 9 files written, in 12 writes.
+    fx.typeTabs({"Home", "HOME!"});
+    clickGenerate();
+    const QString written = QString("9 files written to %1").arg(fx.dir());
+    EXPECT_TRUE(window().statusText().startsWith(written + ". The tabs \"Home\" and \"HOME!\" share"));
+    EXPECT_EQ(fx.ui().statusBar->toolTip(),
+              written + ".\nThe tabs \"Home\" and \"HOME!\" share the file name home: only the last one's files "
+                        "are kept.");
+    window().setPageTitle("Changed");
+    EXPECT_EQ(fx.ui().statusBar->toolTip(), "");
 }
 
 } // namespace
