@@ -80,6 +80,29 @@ check "the desktop entry starts a program of the package ($exec_name)" test -x "
 check "the desktop entry's icon $icon_name is in the package" \
   test -f "$work/root/usr/share/icons/hicolor/32x32/apps/$icon_name.xpm"
 
+# The site file: a MIME type for files named paneweaver.json, which the desktop entry opens.
+mime_xml=usr/share/mime/packages/paneweaver.xml
+check "dpkg-deb -c lists ./$mime_xml" grep -q " \./$mime_xml\$" <<<"$listing"
+site_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$work/root/$mime_xml")
+check "the MIME type $site_type matches files named paneweaver.json" \
+  grep -q '<glob pattern="paneweaver.json"' "$work/root/$mime_xml"
+check "the desktop entry passes a file to the program: $(grep '^Exec=' "$desktop")" \
+  grep -q '^Exec=[^ ]* %f$' "$desktop"
+check "the desktop entry opens $site_type: $(grep '^MimeType=' "$desktop")" \
+  grep -q "^MimeType=\(.*;\)\?$site_type;" "$desktop"
+if command -v update-mime-database >/dev/null && [ -f /usr/share/mime/packages/freedesktop.org.xml ]; then
+  mkdir -p "$work/mime/packages"
+  cp "$work/root/$mime_xml" /usr/share/mime/packages/freedesktop.org.xml "$work/mime/packages/"
+  update-mime-database "$work/mime" >/dev/null 2>&1
+  check "paneweaver.json is $site_type before application/json: $(grep -e paneweaver.json -e ':\*\.json$' "$work/mime/globs2")" \
+    awk -F: -v type="$site_type" '$2 == type && $3 == "paneweaver.json" { ours = $1 }
+      $2 == "application/json" && $3 == "*.json" { json = $1 } END { exit !(ours > json) }' "$work/mime/globs2"
+fi
+if command -v desktop-file-validate >/dev/null; then
+  check "desktop-file-validate accepts the desktop entry: $(desktop-file-validate "$desktop" 2>&1)" \
+    desktop-file-validate "$desktop"
+fi
+
 lintian --fail-on error "$deb" >"$work/lintian.txt" 2>&1
 status=$?
 cat "$work/lintian.txt"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "WindowSize.h"
+#include "platform/Exceptions.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace pw {
+
+// The file in a destination folder that records what its site was made from, so that the site can
+// be opened and made again.
+inline constexpr char kSiteFileName[] = "paneweaver.json";
+// The layout this program writes, and the newest it reads.
+inline constexpr int kSiteFileFormat = 1;
+// A site file is a few hundred bytes; anything beyond this is not one, and is not read into memory.
+inline constexpr qsizetype kSiteFileMaximumBytes = 16 * 1024 * 1024;
+
+// The values of the site file's "pages".
+inline constexpr char kClassicPages[] = "classic";
+inline constexpr char kModernPages[] = "modern";
+
+// What a site is made from.
+struct SiteDefinition {
+    QString title;
+    int width = kDefaultWindowSize.width(); // outer size of the window in the pages
+    int height = kDefaultWindowSize.height();
+    QStringList tabs;
+    QString pages = QString::fromLatin1(kClassicPages); // kClassicPages or kModernPages
+    QString lang;                                       // a language tag; empty: not recorded
+    bool gif = true;
+    bool alt = false;
+
+    bool operator==(const SiteDefinition&) const = default;
+};
+
+// A site file that cannot be read or does not describe a site. The message names the file as the
+// caller named it, and the field at fault; detail() gives the system's reason where there is one.
+class SiteFileError : public Exception {
+public:
+    explicit SiteFileError(const QString& message) : Exception(message) {}
+    SiteFileError(const QString& message, const QString& path, int error)
+        : Exception(message, fileDetail("reading", path, error)) {}
+};
+
+// The site file's text: UTF-8, two-space indentation, the keys in a fixed order, one line per tab
+// and a final newline, so that a person can read it and a diff of two versions shows what changed.
+QByteArray siteFileBytes(const SiteDefinition& site);
+
+// The site that `bytes`, the content of a site file, describes. Keys this program does not know
+// are ignored; "title", "pages", "lang", "gif" and "alt" may be missing and then take the
+// defaults above. Throws SiteFileError, naming the file as `fileName`, when the bytes are not a
+// site file of a format this program reads.
+SiteDefinition readSiteFile(const QByteArray& bytes, const QString& fileName);
+
+// Reads the site file at `path` (a file name as decodeFileName gives it) and returns its site, as
+// readSiteFile does; the messages name the file as `path`. A file that cannot be read, is not a
+// regular file or is larger than kSiteFileMaximumBytes is refused with SiteFileError.
+SiteDefinition loadSiteFile(const QString& path);
+
+} // namespace pw

@@ -1,0 +1,377 @@
+#include "Support.h"
+#include "generate/SiteFile.h"
+#include "platform/ClassicForm.h"
+#include "platform/FileName.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pw {
+inline void PrintTo(const SiteDefinition& s, std::ostream* os) { *os << siteFileBytes(s).toStdString(); }
+} // namespace pw
+
+namespace {
+
+using pw::SiteDefinition;
+
+SiteDefinition site(const QString& title, QSize size, const QStringList& tabs, const char* pages = "classic",
+                    const QString& lang = {}, bool gif = true, bool alt = false)
+{
+    return {title, size.width(), size.height(), tabs, QString::fromLatin1(pages), lang, gif, alt};
+}
+
+// The message and the detail of the failure, or "no failure".
+template <class Read>
+std::pair<QString, QString> failureOf(Read&& read)
+{
+    try {
+        read();
+    } catch (const pw::Exception& e) {
+        return {e.message(), e.detail()};
+    }
+    return {QStringLiteral("no failure"), {}};
+}
+
+QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+TEST(SiteFile, WritesTheSiteAsAPersonReadsIt)
+{
+    const SiteDefinition mySite = site(QStringLiteral("My site"), {485, 308},
+                                       {QStringLiteral("Home"), QStringLiteral("About us"), QStringLiteral("Contact")},
+                                       "classic", QStringLiteral("en"));
+    EXPECT_EQ(pw::siteFileBytes(mySite), QByteArray("{\n"
+                                                    "  \"format\": 1,\n"
+                                                    "  \"title\": \"My site\",\n"
+                                                    "  \"width\": 485,\n"
+                                                    "  \"height\": 308,\n"
+                                                    "  \"tabs\": [\n"
+                                                    "    \"Home\",\n"
+                                                    "    \"About us\",\n"
+                                                    "    \"Contact\"\n"
+                                                    "  ],\n"
+                                                    "  \"pages\": \"classic\",\n"
+                                                    "  \"lang\": \"en\",\n"
+                                                    "  \"gif\": true,\n"
+                                                    "  \"alt\": false\n"
+                                                    "}\n"));
+
+    const SiteDefinition other = site(QString(), {1024, 100}, {QStringLiteral("Only")}, "modern", {}, false, true);
+    EXPECT_EQ(pw::siteFileBytes(other), QByteArray("{\n"
+                                                   "  \"format\": 1,\n"
+                                                   "  \"title\": \"\",\n"
+                                                   "  \"width\": 1024,\n"
+                                                   "  \"height\": 100,\n"
+                                                   "  \"tabs\": [\n"
+                                                   "    \"Only\"\n"
+                                                   "  ],\n"
+                                                   "  \"pages\": \"modern\",\n"
+                                                   "  \"lang\": \"\",\n"
+                                                   "  \"gif\": false,\n"
+                                                   "  \"alt\": true\n"
+                                                   "}\n"));
+}
+
+TEST(SiteFile, AnAddedTabIsOneAddedLine)
+{
+    const QStringList tabs{QStringLiteral("Home"), QStringLiteral("Contact")};
+    const QList<QByteArray> before = pw::siteFileBytes(site({}, {485, 308}, tabs)).split('\n');
+    QList<QByteArray> after = pw::siteFileBytes(site({}, {485, 308}, {tabs[0], QStringLiteral("News"), tabs[1]}))
+                                  .split('\n');
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.takeAt(before.indexOf("    \"Contact\"")), QByteArray("    \"News\","));
+    EXPECT_EQ(after, before);
+}
+
+QString units(std::initializer_list<char16_t> codes)
+{
+    return QStringView(codes.begin(), qsizetype(codes.size())).toString();
+}
+
+// What a tab name or title becomes between the quotes, and that the reader gives the same text back.
+struct EscapeCase {
+    const char* what;
+    QString text;
+    QByteArray json;
+};
+
+const EscapeCase kEscapes[] = {
+    {"quotes", QStringLiteral("Say \"hi\""), R"(Say \"hi\")"},
+    {"backslash and slash", QStringLiteral("C:\\Sites/new"), R"(C:\\Sites/new)"},
+    {"a tab character", QStringLiteral("a\tb"), R"(a\tb)"},
+    {"line ends", QStringLiteral("one\ntwo\r\n"), R"(one\ntwo\r\n)"},
+    {"backspace and form feed", QStringLiteral("\b\f"), R"(\b\f)"},
+    {"other control characters", units({0, 1, 0x1f, 0x7f}),
+     QByteArray(R"(\u0000\u0001\u001f)") + '\x7f'},
+    {"non-ASCII stays UTF-8", QStringLiteral("Caf\u00e9 \u65e5\u672c \u2028"),
+     "Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xe2\x80\xa8"},
+    {"a character outside the BMP", QString::fromUtf8("\xf0\x9f\x92\xa9"), "\xf0\x9f\x92\xa9"},
+    // A name decoded from bytes that are not UTF-8 holds lone surrogates: they have no UTF-8 form.
+    {"lone surrogates of a name that is not UTF-8", pw::decodeFileName("caf\xe9"), R"(caf\udce9)"},
+    {"a high surrogate without its partner", units({0xd83d, u'x', 0xd83d}),
+     R"(\ud83dx\ud83d)"},
+    {"a low surrogate before a high one", units({0xdca9, 0xd83d}), R"(\udca9\ud83d)"},
+};
+
+TEST(SiteFile, EscapesWhatJsonRequiresAndNothingElse)
+{
+    for (const EscapeCase& c : kEscapes) {
+        SCOPED_TRACE(c.what);
+        const SiteDefinition written = site(c.text, {485, 308}, {c.text, QStringLiteral("Plain")});
+        const QByteArray bytes = pw::siteFileBytes(written);
+        EXPECT_TRUE(bytes.contains("  \"title\": \"" + c.json + "\",\n")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("    \"" + c.json + "\",\n")) << bytes.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(bytes).toUtf8() == bytes) << "the file is not well-formed UTF-8";
+        EXPECT_EQ(pw::readSiteFile(bytes, QStringLiteral("paneweaver.json")), written);
+    }
+}
+
+TEST(SiteFile, ReadsBackWhatItWrote)
+{
+    const QStringList many = [] {
+        QStringList tabs;
+        for (int i = 0; i < 200; ++i)
+            tabs.append(QStringLiteral("Tab %1").arg(i));
+        return tabs;
+    }();
+    const SiteDefinition sites[] = {
+        [] {
+            SiteDefinition defaults;
+            defaults.tabs = QStringList{QStringLiteral("Home")};
+            return defaults;
+        }(),
+        site(QStringLiteral("My site"), {485, 308}, {QStringLiteral("Home"), QStringLiteral("About us")}),
+        site({}, pw::ClassicForm::kMinimumSize, {QStringLiteral("A")}, "modern", QStringLiteral("pt-BR"), false,
+             true),
+        site(QStringLiteral("Big"), pw::ClassicForm::kMaximumSize, many, "classic", QStringLiteral("zh-Hant-TW")),
+        site(QStringLiteral("Twice"), {640, 480}, {QStringLiteral("Same"), QStringLiteral("Same")}, "classic",
+             QStringLiteral("de"), false, false),
+        site(QStringLiteral("   "), {800, 600}, {QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("0")}),
+    };
+    for (const SiteDefinition& s : sites)
+        EXPECT_EQ(pw::readSiteFile(pw::siteFileBytes(s), QStringLiteral("paneweaver.json")), s);
+}
+
+// Files this program did not write: the issue's own example with its tabs on one line, older and
+// sparser files, files from a later version with keys this one does not know.
+TEST(SiteFile, ReadsFilesItDidNotWrite)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        SiteDefinition site;
+    } cases[] = {
+        {"tabs on one line", R"({
+  "format": 1,
+  "title": "My site",
+  "width": 485,
+  "height": 308,
+  "tabs": ["Home", "About us", "Contact"],
+  "pages": "classic",
+  "lang": "en",
+  "gif": true,
+  "alt": false
+}
+)",
+         site(QStringLiteral("My site"), {485, 308},
+              {QStringLiteral("Home"), QStringLiteral("About us"), QStringLiteral("Contact")}, "classic",
+              QStringLiteral("en"))},
+        {"only what is required", R"({"format": 1, "width": 300, "height": 200, "tabs": ["A"]})",
+         site({}, {300, 200}, {QStringLiteral("A")})},
+        {"format 0", R"({"format": 0, "width": 300, "height": 200, "tabs": ["A"]})",
+         site({}, {300, 200}, {QStringLiteral("A")})},
+        {"unknown keys, another order, CR LF",
+         "{\r\n\"tabs\": [\"A\", \"B\"],\r\n\"theme\": {\"dark\": [1, 2]},\r\n\"alt\": true,\r\n\"height\": 8192,"
+         "\r\n\"width\": 160,\r\n\"format\": 1,\r\n\"comment\": null\r\n}",
+         site({}, {160, 8192}, {QStringLiteral("A"), QStringLiteral("B")}, "classic", {}, true, true)},
+        {"a byte order mark", "\xef\xbb\xbf{\"format\": 1, \"width\": 300, \"height\": 200, \"tabs\": [\"A\"]}",
+         site({}, {300, 200}, {QStringLiteral("A")})},
+        {"whole numbers in other notations", R"({"format": 1.0, "width": 4.85e2, "height": 308.0, "tabs": ["A"]})",
+         site({}, {485, 308}, {QStringLiteral("A")})},
+        {"escapes another writer chose",
+         R"({"format": 1, "title": "\u00c9t\u00e9 \ud83d\udca9 \/", "width": 300, "height": 200, "tabs": ["A"]})",
+         site(QString::fromUtf8("\xc3\x89t\xc3\xa9 \xf0\x9f\x92\xa9 /"), {300, 200}, {QStringLiteral("A")})},
+        {"a language tag of another form", R"({"format": 1, "width": 300, "height": 200, "tabs": ["A"],
+          "lang": "sl-rozaj-biske-1994"})",
+         site({}, {300, 200}, {QStringLiteral("A")}, "classic", QStringLiteral("sl-rozaj-biske-1994"))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pw::readSiteFile(c.bytes, QStringLiteral("paneweaver.json")), c.site) << c.what;
+}
+
+// Every kind of bad site file, with the message the user sees. A file with two faults reports the
+// first in the file's own order of keys, the format before all.
+struct BadCase {
+    QByteArray bytes;
+    const char* message;
+};
+
+QByteArray withField(const char* field)
+{
+    return R"({"format": 1, "width": 485, "height": 308, "tabs": ["Home"], )" + QByteArray(field) + "}";
+}
+
+const BadCase kBadFiles[] = {
+    {"", "paneweaver.json: the file is empty"},
+    {" \n\t\n", "paneweaver.json: the file is empty"},
+    {"{\"format\": 1,\n  \"width\": 485,,\n}",
+     "paneweaver.json: not valid JSON at line 2, column 17 (unterminated object)"},
+    {"{\"format\": 1}\n}", "paneweaver.json: not valid JSON at line 2, column 1 (garbage at the end of the document)"},
+    {"{\"title\": \"caf\xe9\"}", "paneweaver.json: not valid JSON at line 1, column 15 (invalid UTF8 string)"},
+    // The column counts characters: the "\u00e9" before the fault is two bytes.
+    {"{\"title\": \"\u00e9\" \"x\"}", "paneweaver.json: not valid JSON at line 1, column 16 (unterminated object)"},
+    {"[\"Home\"]", "paneweaver.json: the file must hold a JSON object, { ... }"},
+    {R"({"width": 485, "height": 308, "tabs": ["Home"]})", "paneweaver.json: \"format\" is missing"},
+    {R"({"format": "1", "width": 485, "height": 308, "tabs": ["Home"]})",
+     "paneweaver.json: \"format\" must be a whole number such as 1"},
+    {R"({"format": 1.5, "width": 485, "height": 308, "tabs": ["Home"]})",
+     "paneweaver.json: \"format\" must be a whole number such as 1"},
+    {R"({"format": -1, "width": 485, "height": 308, "tabs": ["Home"]})",
+     "paneweaver.json: \"format\" must be a whole number such as 1"},
+    {R"({"format": 2, "width": 485, "height": 308, "tabs": ["Home"]})",
+     "paneweaver.json was written by a newer Paneweaver (format 2); this one reads format 1"},
+    {R"({"format": 2, "width": "wide", "theme": "dark"})",
+     "paneweaver.json was written by a newer Paneweaver (format 2); this one reads format 1"},
+    {R"({"format": 1, "height": 308, "tabs": ["Home"]})", "paneweaver.json: \"width\" is missing"},
+    {R"({"format": 1, "width": "485", "height": 308, "tabs": ["Home"]})",
+     "paneweaver.json: \"width\" must be a whole number from 160 to 8192"},
+    {R"({"format": 1, "width": 485.5, "height": 308, "tabs": ["Home"]})",
+     "paneweaver.json: \"width\" must be a whole number from 160 to 8192"},
+    {R"({"format": 1, "width": 159, "height": 308, "tabs": ["Home"]})",
+     "paneweaver.json: \"width\" must be a whole number from 160 to 8192"},
+    {R"({"format": 1, "width": 8193, "height": 308, "tabs": ["Home"]})",
+     "paneweaver.json: \"width\" must be a whole number from 160 to 8192"},
+    {R"({"format": 1, "width": 1e20, "height": 308, "tabs": ["Home"]})",
+     "paneweaver.json: \"width\" must be a whole number from 160 to 8192"},
+    {R"({"format": 1, "width": null, "height": 308, "tabs": ["Home"]})",
+     "paneweaver.json: \"width\" must be a whole number from 160 to 8192"},
+    {R"({"format": 1, "width": 485, "tabs": ["Home"]})", "paneweaver.json: \"height\" is missing"},
+    {R"({"format": 1, "width": 485, "height": 99, "tabs": ["Home"]})",
+     "paneweaver.json: \"height\" must be a whole number from 100 to 8192"},
+    {R"({"format": 1, "width": 485, "height": [308], "tabs": ["Home"]})",
+     "paneweaver.json: \"height\" must be a whole number from 100 to 8192"},
+    {R"({"format": 1, "width": 485, "height": 308})", "paneweaver.json: \"tabs\" is missing"},
+    {R"({"format": 1, "width": 485, "height": 308, "tabs": "Home"})",
+     "paneweaver.json: \"tabs\" must be a list of tab names such as [\"Home\", \"About us\"]"},
+    {R"({"format": 1, "width": 485, "height": 308, "tabs": []})",
+     "paneweaver.json: \"tabs\" must name at least one tab"},
+    {R"({"format": 1, "width": 485, "height": 308, "tabs": ["Home", 2]})",
+     "paneweaver.json: \"tabs\" entry 2 must be a string"},
+    {R"({"format": 1, "width": 485, "height": 308, "tabs": ["Home", "About", null]})",
+     "paneweaver.json: \"tabs\" entry 3 must be a string"},
+    {R"({"format": 1, "width": 485, "height": 308, "tabs": ["", "Home"]})",
+     "paneweaver.json: \"tabs\" entry 1 is empty"},
+    {withField(R"("title": 7)"), "paneweaver.json: \"title\" must be a string"},
+    {withField(R"("title": null)"), "paneweaver.json: \"title\" must be a string"},
+    {withField(R"("pages": "fancy")"), "paneweaver.json: \"pages\" must be \"classic\" or \"modern\""},
+    {withField(R"("pages": "Classic")"), "paneweaver.json: \"pages\" must be \"classic\" or \"modern\""},
+    {withField(R"("pages": true)"), "paneweaver.json: \"pages\" must be a string"},
+    {withField(R"("lang": "e")"),
+     "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
+    {withField(R"("lang": "en_US")"),
+     "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
+    {withField(R"("lang": "en-")"),
+     "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
+    {withField(R"("lang": "en--US")"),
+     "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
+    {withField(R"("lang": "english language")"),
+     "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
+    {withField(R"("lang": "1en")"),
+     "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
+    {withField(R"("lang": "abcd")"),
+     "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
+    {withField(R"("lang": "en-Latn-verylongsub")"),
+     "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
+    {withField(R"("lang": "en\n")"),
+     "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
+    {withField(R"("lang": ["en"])"), "paneweaver.json: \"lang\" must be a string"},
+    {withField(R"("gif": "true")"), "paneweaver.json: \"gif\" must be true or false"},
+    {withField(R"("gif": 1)"), "paneweaver.json: \"gif\" must be true or false"},
+    {withField(R"("alt": "no")"), "paneweaver.json: \"alt\" must be true or false"},
+    {withField(R"("alt": null)"), "paneweaver.json: \"alt\" must be true or false"},
+    {R"({"format": 1, "width": 10, "height": 308, "tabs": []})",
+     "paneweaver.json: \"width\" must be a whole number from 160 to 8192"},
+    {QByteArray(pw::kSiteFileMaximumBytes + 1, ' '),
+     "paneweaver.json: the file is larger than 16 MiB, too large for a site file"},
+};
+
+TEST(SiteFile, RefusesBadFilesNamingTheFileAndTheField)
+{
+    for (const BadCase& c : kBadFiles) {
+        const auto [message, detail] =
+            failureOf([&] { pw::readSiteFile(c.bytes, QString::fromLatin1(pw::kSiteFileName)); });
+        EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.bytes.left(200).toStdString();
+        EXPECT_EQ(detail, QString());
+    }
+}
+
+// Reading from the disc: the file as the caller names it, and what the system says about it.
+class SiteFileOnDisc : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return m_dir.path() + u'/' + name; }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SiteFileOnDisc, ReadsTheFileItNames)
+{
+    const SiteDefinition written = site(QStringLiteral("Here"), {640, 480}, {QStringLiteral("Home")});
+    // A folder whose name is not UTF-8, as the destination tree gives it.
+    const QString folder = path(pw::decodeFileName("caf\xe9"));
+    ASSERT_EQ(::mkdir(pw::encodeFileName(folder).constData(), 0700), 0);
+    const QString file = folder + u'/' + QLatin1String(pw::kSiteFileName);
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    struct Remove {
+        QByteArray file, folder;
+        ~Remove()
+        {
+            ::unlink(file.constData());
+            ::rmdir(folder.constData());
+        }
+    } remove{pw::encodeFileName(file), pw::encodeFileName(folder)};
+    const int fd = ::open(pw::encodeFileName(file).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    const QByteArray bytes = pw::siteFileBytes(written);
+    ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+    ::close(fd);
+
+    EXPECT_EQ(pw::loadSiteFile(file), written);
+}
+
+TEST_F(SiteFileOnDisc, RefusesWhatItCannotRead)
+{
+    const QString missing = path(QStringLiteral("missing.json"));
+    EXPECT_EQ(failureOf([&] { pw::loadSiteFile(missing); }),
+              std::pair(missing + QStringLiteral(": cannot be read"),
+                        QStringLiteral("reading %1: %2").arg(missing, reason(ENOENT))));
+
+    EXPECT_EQ(failureOf([&] { pw::loadSiteFile(m_dir.path()); }),
+              std::pair(m_dir.path() + QStringLiteral(": cannot be read"),
+                        QStringLiteral("reading %1: %2").arg(m_dir.path(), reason(EISDIR))));
+
+    // A pipe under the name: refused at once, where reading it would wait for a writer for ever.
+    const QString pipe = path(QStringLiteral("pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(failureOf([&] { pw::loadSiteFile(pipe); }),
+              std::pair(pipe + QStringLiteral(": not a regular file"), QString()));
+
+    // Refused by its size, before a byte of it is read.
+    const QString large = path(QStringLiteral("large.json"));
+    test::writeFile(large, {});
+    ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), pw::kSiteFileMaximumBytes + 1), 0);
+    EXPECT_EQ(failureOf([&] { pw::loadSiteFile(large); }),
+              std::pair(large + QStringLiteral(": the file is larger than 16 MiB, too large for a site file"),
+                        QString()));
+
+    const QString bad = path(QStringLiteral("bad.json"));
+    test::writeFile(bad, R"({"format": 1, "width": 485, "height": 308, "tabs": []})");
+    EXPECT_EQ(failureOf([&] { pw::loadSiteFile(bad); }),
+              std::pair(bad + QStringLiteral(": \"tabs\" must name at least one tab"), QString()));
+}
+
+} // namespace
