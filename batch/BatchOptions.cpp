@@ -2,9 +2,8 @@
 
 #include "platform/ClassicForm.h"
 
+#include <QCommandLineParser>
 #include <QRegularExpression>
-
-#include <optional>
 
 namespace pw::batch {
 
@@ -33,75 +32,43 @@ std::variant<QSize, UsageError> parseSize(const QString& text)
 
 ParsedArguments parseArguments(const QStringList& args)
 {
-    BatchOptions options;
-    bool onlyTabs = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (onlyTabs || !arg.startsWith(u'-') || arg == QStringLiteral("-")) {
-            options.tabs.append(arg);
-            continue;
-        }
-        if (arg == QStringLiteral("--")) {
-            onlyTabs = true;
-            continue;
-        }
-        QString name = arg;
-        std::optional<QString> inlineValue;
-        if (const int eq = arg.indexOf(u'='); eq > 0) {
-            name = arg.left(eq);
-            inlineValue = arg.mid(eq + 1);
-        }
-        auto value = [&]() -> std::optional<QString> {
-            if (inlineValue)
-                return inlineValue;
-            if (i + 1 < args.size())
-                return args.at(++i);
-            return std::nullopt;
-        };
-        auto flag = [&](bool& target) -> std::optional<UsageError> {
-            if (inlineValue)
-                return UsageError{QStringLiteral("%1 takes no value").arg(name)};
-            target = true;
-            return std::nullopt;
-        };
+    QCommandLineParser parser;
+    const QCommandLineOption out(QStringLiteral("out"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption title(QStringLiteral("title"), {}, QStringLiteral("TEXT"));
+    const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("WxH"));
+    const QCommandLineOption gif(QStringLiteral("gif"));
+    const QCommandLineOption alt(QStringLiteral("alt"));
+    const QCommandLineOption fresh(QStringLiteral("fresh"));
+    const QCommandLineOption quiet(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({out, title, size, gif, alt, fresh, quiet, help, version});
+    if (!parser.parse(QStringList{QStringLiteral("paneweaver-batch")} + args))
+        return UsageError{parser.errorText()};
+    if (parser.isSet(help))
+        return HelpRequest{};
+    if (parser.isSet(version))
+        return VersionRequest{};
 
-        if (name == QStringLiteral("--help") || name == QStringLiteral("-h"))
-            return HelpRequest{};
-        if (name == QStringLiteral("--version"))
-            return VersionRequest{};
-        if (name == QStringLiteral("--out") || name == QStringLiteral("--title") || name == QStringLiteral("--size")) {
-            const auto v = value();
-            if (!v)
-                return UsageError{QStringLiteral("%1 needs a value").arg(name)};
-            if (name == QStringLiteral("--out")) {
-                if (v->isEmpty())
-                    return UsageError{QStringLiteral("--out needs a folder")};
-                options.out = *v;
-            } else if (name == QStringLiteral("--title")) {
-                options.title = *v;
-                options.titleGiven = true;
-            } else {
-                const auto size = parseSize(*v);
-                if (const auto* e = std::get_if<UsageError>(&size))
-                    return *e;
-                options.size = std::get<QSize>(size);
-            }
-            continue;
-        }
-        std::optional<UsageError> error;
-        if (name == QStringLiteral("--gif"))
-            error = flag(options.gif);
-        else if (name == QStringLiteral("--alt"))
-            error = flag(options.alt);
-        else if (name == QStringLiteral("--fresh"))
-            error = flag(options.fresh);
-        else if (name == QStringLiteral("--quiet") || name == QStringLiteral("-q"))
-            error = flag(options.quiet);
-        else
-            return UsageError{QStringLiteral("unknown option '%1'").arg(arg)};
-        if (error)
-            return *error;
+    BatchOptions options;
+    if (parser.isSet(out)) {
+        options.out = parser.value(out);
+        if (options.out.isEmpty())
+            return UsageError{QStringLiteral("--out needs a folder")};
     }
+    options.titleGiven = parser.isSet(title);
+    options.title = parser.value(title);
+    if (parser.isSet(size)) {
+        const auto parsed = parseSize(parser.value(size));
+        if (const auto* e = std::get_if<UsageError>(&parsed))
+            return *e;
+        options.size = std::get<QSize>(parsed);
+    }
+    options.gif = parser.isSet(gif);
+    options.alt = parser.isSet(alt);
+    options.fresh = parser.isSet(fresh);
+    options.quiet = parser.isSet(quiet);
+    options.tabs = parser.positionalArguments();
     return options;
 }
 
@@ -129,7 +96,7 @@ QString usageText()
         "  --help         show this text\n"
         "  --version      show the version\n"
         "\n"
-        "Exit status: 0 done, 1 the page set could not be made (files written before stay),\n"
+        "Exit status: 0 done, 1 the page set could not be made (nothing in the folder is changed),\n"
         "2 a usage error.\n")
         .arg(MainWindow::kDefaultSize.width())
         .arg(MainWindow::kDefaultSize.height());

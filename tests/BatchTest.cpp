@@ -63,11 +63,11 @@ TEST(BatchOptions, Parsing)
         {{"--size", "9000x400"}, "outside what the window allows"},
         {{"--size", "485*308"}, "WIDTHxHEIGHT"},
         {{"--size", "-5x10"}, "WIDTHxHEIGHT"},
-        {{"--size"}, "needs a value"},
-        {{"--out"}, "needs a value"},
+        {{"--size"}, "Missing value after '--size'."},
+        {{"--out"}, "Missing value after '--out'."},
         {{"--out="}, "needs a folder"},
-        {{"--frobnicate", "Home"}, "unknown option '--frobnicate'"},
-        {{"--gif=yes"}, "takes no value"},
+        {{"--frobnicate", "Home"}, "Unknown option 'frobnicate'."},
+        {{"--gif=yes"}, "Unexpected value after '--gif'."},
     };
     for (const auto& e : errors) {
         const ParsedArguments parsed = parseArguments(e.args);
@@ -139,7 +139,7 @@ TEST(BatchProgram, ExitStatusMessagesAndFiles)
         {"missing destination", {"--out", "nowhere/deeper", "Home"}, 1,
          "paneweaver-batch: --out nowhere/deeper: no such folder\n", {}},
         {"destination is a file", {"--out", "afile", "Home"}, 1, "paneweaver-batch: --out afile: not a folder\n", {}},
-        {"unknown option", {"--colour", "Home"}, 2, "unknown option '--colour'", {}},
+        {"unknown option", {"--colour", "Home"}, 2, "Unknown option 'colour'.", {}},
         {"bad size", {"--size", "10x10", "Home"}, 2, "outside what the window allows", {}},
         {"help", {"--help"}, 0, "", {}},
     };
