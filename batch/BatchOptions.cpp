@@ -37,12 +37,13 @@ ParsedArguments parseArguments(const QStringList& args)
     const QCommandLineOption title(QStringLiteral("title"), {}, QStringLiteral("TEXT"));
     const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("WxH"));
     const QCommandLineOption gif(QStringLiteral("gif"));
+    const QCommandLineOption noGif(QStringLiteral("no-gif"));
     const QCommandLineOption alt(QStringLiteral("alt"));
     const QCommandLineOption fresh(QStringLiteral("fresh"));
     const QCommandLineOption quiet(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({out, title, size, gif, alt, fresh, quiet, help, version});
+    parser.addOptions({out, title, size, gif, noGif, alt, fresh, quiet, help, version});
     if (!parser.parse(QStringList{QStringLiteral("paneweaver-batch")} + args))
         return UsageError{parser.errorText()};
     if (parser.isSet(help))
@@ -64,7 +65,9 @@ ParsedArguments parseArguments(const QStringList& args)
             return *e;
         options.size = std::get<QSize>(parsed);
     }
-    options.gif = parser.isSet(gif);
+    if (parser.isSet(gif) && parser.isSet(noGif))
+        return UsageError{QStringLiteral("--gif and --no-gif cannot go together")};
+    options.gif = !parser.isSet(noGif);
     options.alt = parser.isSet(alt);
     options.fresh = parser.isSet(fresh);
     options.quiet = parser.isSet(quiet);
@@ -75,7 +78,7 @@ ParsedArguments parseArguments(const QStringList& args)
 QString usageText()
 {
     return QStringLiteral(
-        "Usage: paneweaver-batch [--out DIR] [--title TEXT] [--size WxH] [--gif] [--alt] [--fresh] [--quiet]\n"
+        "Usage: paneweaver-batch [--out DIR] [--title TEXT] [--size WxH] [--no-gif] [--alt] [--fresh] [--quiet]\n"
         "                        TAB...\n"
         "       paneweaver-batch --help | --version\n"
         "\n"
@@ -88,7 +91,8 @@ QString usageText()
         "  --title TEXT   the page title, also shown in the window's title bar\n"
         "                 (default: the title field's start text)\n"
         "  --size WxH     the window's outer size in pixels (default: %1x%2)\n"
-        "  --gif          also write a GIF beside every bitmap, so the pages show at once\n"
+        "  --no-gif       write no GIFs; by default a GIF stands beside every bitmap, with\n"
+        "                 exactly its pixels, so the pages show at once (--gif is the default)\n"
         "  --alt          give the images and image-map areas ALT texts (the tabs' captions)\n"
         "  --fresh        write every page with an empty content cell; without it, a page\n"
         "                 already there keeps the HTML between its two marked comments\n"

@@ -15,7 +15,7 @@ struct BatchOptions {
     QString title;
     bool titleGiven = false;
     QSize size = MainWindow::kDefaultSize;
-    bool gif = false;
+    bool gif = true;
     bool alt = false;
     bool fresh = false;
     bool quiet = false;

@@ -3,6 +3,7 @@
 #include "CaptureLayout.h"
 #include "ImageMapScan.h"
 #include "PageWriter.h"
+#include "SiteFile.h"
 #include "TabFileStem.h"
 #include "TemplateWindow.h"
 #include "platform/Bitmap.h"
@@ -14,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 
 #include <array>
 
@@ -90,21 +92,56 @@ public:
             capture(0, m_width, capture::kStripHeight);
             const QString stem = tabFileStem(m_tabs.at(i), i);
             saveBitmap(files, stem);
-            const PageContent page{
+            PageContent page{
                 .title = m_title,
                 .width = m_width,
                 .height = m_height,
+                .leftHeight = m_height,
+                .rightHeight = m_height,
                 .selected = i,
                 .captions = m_tabs,
                 .areas = scanImageMap(m_bitmap.image(), i, int(m_tabs.size())),
             };
             for (const MapArea& area : page.areas)
                 m_firstUnlinked = std::max(m_firstUnlinked, area.tab + 1);
-            writeTabPage(files, stem + QStringLiteral(".html"), page, m_options);
+            const QString pageName = stem + QStringLiteral(".html");
+            std::optional<QByteArray> content;
+            if (m_options.keepContent) {
+                auto [existing, path] = existingPage(files, i, pageName);
+                if (existing) {
+                    content = contentToKeep(*existing, path);
+                    keepEditedHeights(*existing, page);
+                }
+            }
+            writeTabPage(files, pageName, page, m_options, content);
         }
         m_window.selectTab(-1);
         warnOfSharedNames();
         warnOfTabsThatDoNotFit();
+        warnOfPagesWithoutTab(files.folder());
+    }
+
+    // What the folder's site file says the site was when it was last made, if it says anything.
+    void readPreviousSite(FileTransaction& files)
+    {
+        if (const std::optional<QByteArray> bytes = files.read(QLatin1String(kSiteFileName)))
+            m_previous = readSiteFile(*bytes, files.folder().filePath(QLatin1String(kSiteFileName)));
+    }
+
+    // Last, so that a site file stands only beside the page set it describes.
+    void writeSiteFile(FileTransaction& files) const
+    {
+        const SiteDefinition site{
+            .title = m_title,
+            .width = m_width,
+            .height = m_height,
+            .tabs = m_tabs,
+            .pages = QLatin1String(m_options.form == PageForm::Modern ? kModernPages : kClassicPages),
+            .lang = m_options.language,
+            .gif = m_options.gif,
+            .alt = m_options.altText,
+        };
+        files.write(QLatin1String(kSiteFileName), siteFileBytes(site));
     }
 
     void writeFramePieces(FileTransaction& files)
@@ -152,6 +189,52 @@ private:
         files.write(name, gif.bytes);
     }
 
+    // The page whose content the tab's new page keeps, and its path: the tab's own page, or, for a
+    // tab renamed in place whose own page does not exist yet, the page of the tab it replaced.
+    std::pair<std::optional<QByteArray>, QString> existingPage(FileTransaction& files, int tab, const QString& name)
+    {
+        if (std::optional<QByteArray> own = files.read(name))
+            return {own, files.folder().filePath(name)};
+        if (!m_previous || tab >= m_previous->tabs.size())
+            return {};
+        const QString& before = m_previous->tabs.at(tab);
+        if (m_previous->tabs.contains(m_tabs.at(tab)) || m_tabs.contains(before))
+            return {};
+        const QString renamed = tabFileStem(before, tab) + QStringLiteral(".html");
+        return {files.read(renamed), files.folder().filePath(renamed)};
+    }
+
+    // A side piece's HEIGHT number that differs from the height the site was made with was set by
+    // the page's owner, and stays; one that does not follows the window.
+    void keepEditedHeights(const QByteArray& existing, PageContent& page) const
+    {
+        if (!m_previous)
+            return;
+        const SideHeights heights = sideHeightsOf(existing);
+        if (heights.left && *heights.left != m_previous->height)
+            page.leftHeight = *heights.left;
+        if (heights.right && *heights.right != m_previous->height)
+            page.rightHeight = *heights.right;
+    }
+
+    // Pages are never deleted: a tab that left the site leaves its page, and the user is told.
+    void warnOfPagesWithoutTab(const Folder& folder)
+    {
+        if (!m_previous)
+            return;
+        QSet<QString> stems;
+        for (int i = 0; i < m_tabs.size(); ++i)
+            stems.insert(tabFileStem(m_tabs.at(i), i));
+        for (int i = 0; i < m_previous->tabs.size(); ++i) {
+            const QString stem = tabFileStem(m_previous->tabs.at(i), i);
+            const QString page = stem + QStringLiteral(".html");
+            if (stems.contains(stem) || !folder.hasFile(page))
+                continue;
+            stems.insert(stem);
+            m_warnings.append(QStringLiteral("%1 belongs to no tab any more; its content is still there.").arg(page));
+        }
+    }
+
     void warnOfSharedNames()
     {
         QMap<QString, QStringList> captionsByStem;
@@ -186,6 +269,7 @@ private:
     Bitmap m_bitmap;
     QStringList m_warnings;
     int m_firstUnlinked = 0; // past the last tab that some page links to
+    std::optional<SiteDefinition> m_previous;
 };
 
 } // namespace
@@ -199,8 +283,10 @@ GenerationResult runGeneration(TemplateWindow& window, const PageOptions& option
     try {
         const Folder folder = run.openDestination();
         FileTransaction files(folder);
+        run.readPreviousSite(files);
         run.writeTabFiles(files);
         run.writeFramePieces(files);
+        run.writeSiteFile(files);
         files.commit();
         QStringList written;
         for (const QString& name : files.names())

@@ -9,6 +9,8 @@
 #include "platform/Exceptions.h"
 #include "platform/FileStore.h"
 
+#include <QRegularExpression>
+
 
 namespace pw {
 
@@ -34,7 +36,8 @@ QStringList pageLines(const PageContent& page, const PageOptions& options)
 {
     const QString ownStem = tabFileStem(page.captions.at(page.selected), page.selected);
     const QString w = QString::number(page.width);
-    const QString h = QString::number(page.height);
+    const int leftHeight = page.leftHeight > 0 ? page.leftHeight : page.height;
+    const int rightHeight = page.rightHeight > 0 ? page.rightHeight : page.height;
     const QString sideWidth = QString::number(capture::kSideWidth);
     const QString decorative = options.altText ? QStringLiteral(" ALT=\"\"") : QString();
 
@@ -68,7 +71,7 @@ QStringList pageLines(const PageContent& page, const PageOptions& options)
                  .arg(ownStem, w, QString::number(capture::kStripHeight),
                       altAttribute(options, page.captions.at(page.selected)))
           << QStringLiteral(R"(<TR><TD><IMG SRC="windowleftside.gif" WIDTH=%1 HEIGHT=%2%3></TD>)")
-                 .arg(sideWidth, h, decorative)
+                 .arg(sideWidth, QString::number(leftHeight), decorative)
           << comment
           << QStringLiteral("    <TD WIDTH=%1>").arg(page.width - 2 * capture::kSideWidth)
           << QLatin1String(kContentStartMarker)
@@ -76,7 +79,7 @@ QStringList pageLines(const PageContent& page, const PageOptions& options)
           << QLatin1String(kContentEndMarker)
           << QStringLiteral("    </TD>")
           << QStringLiteral(R"(    <TD><IMG SRC="windowrightside.gif" WIDTH=%1 HEIGHT=%2%3></TD></TR>)")
-                 .arg(sideWidth, h, decorative)
+                 .arg(sideWidth, QString::number(rightHeight), decorative)
           << comment
           << QStringLiteral("<TR>")
           << QStringLiteral(R"(<TD COLSPAN=3><IMG SRC="windowbottom.gif" WIDTH=%1 HEIGHT=%2%3></TD>)")
@@ -101,19 +104,36 @@ QByteArray encodePage(const QStringList& lines)
     return out;
 }
 
-void writeTabPage(FileTransaction& files, const QString& name, const PageContent& page, const PageOptions& options)
+void writeTabPage(FileTransaction& files, const QString& name, const PageContent& page, const PageOptions& options,
+                  const std::optional<QByteArray>& content)
 {
     const QByteArray fresh = encodePage(pageLines(page, options));
-    const std::optional<QByteArray> existing = options.keepContent ? files.read(name) : std::nullopt;
-    // An empty file has no content to keep.
-    if (!existing || existing->isEmpty()) {
-        files.write(name, fresh);
-        return;
-    }
-    const auto cell = findContentCell(*existing);
+    files.write(name, content ? withContentCell(fresh, *content) : fresh);
+}
+
+std::optional<QByteArray> contentToKeep(const QByteArray& page, const QString& path)
+{
+    if (page.isEmpty())
+        return std::nullopt;
+    const auto cell = findContentCell(page);
     if (const auto* problem = std::get_if<ContentCellProblem>(&cell))
-        throw ContentCellError(files.folder().filePath(name), *problem);
-    files.write(name, withContentCell(fresh, std::get<QByteArray>(cell)));
+        throw ContentCellError(path, *problem);
+    return std::get<QByteArray>(cell);
+}
+
+SideHeights sideHeightsOf(const QByteArray& page)
+{
+    static const QRegularExpression left(QStringLiteral(R"(SRC="windowleftside\.gif" WIDTH=\d+ HEIGHT=(\d{1,6})\b)"));
+    static const QRegularExpression right(QStringLiteral(R"(SRC="windowrightside\.gif" WIDTH=\d+ HEIGHT=(\d{1,6})\b)"));
+    const auto number = [](const QRegularExpression& form, QByteArrayView part) -> std::optional<int> {
+        const QRegularExpressionMatch m = form.match(QString::fromLatin1(part));
+        return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+    };
+    const qsizetype start = page.indexOf(kContentStartMarker);
+    const qsizetype end = page.indexOf(kContentEndMarker);
+    if (start < 0 || end < start)
+        return {};
+    return {number(left, QByteArrayView(page).first(start)), number(right, QByteArrayView(page).sliced(end))};
 }
 
 } // namespace pw

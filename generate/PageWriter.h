@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace pw {
 
 class FileTransaction;
@@ -17,6 +19,9 @@ struct PageContent {
     QString title;
     int width = 0;  // the window's outer width W
     int height = 0; // the window's outer height H
+    // The side pieces' HEIGHT numbers: H unless the page's owner set others.
+    int leftHeight = 0;
+    int rightHeight = 0;
     int selected = 0;
     QStringList captions;
     QList<MapArea> areas;
@@ -28,10 +33,21 @@ QStringList pageLines(const PageContent& page, const PageOptions& options = {});
 // The lines as the page file holds them: Windows-1252, each line ended by CR LF.
 QByteArray encodePage(const QStringList& lines);
 
-// Writes the page under the name into the run's files. With keepContent, the content cell of a page
-// already there is carried over byte for byte; a page there whose cell cannot be found throws
-// ContentCellError, so that its content is never lost without a word.
+// Writes the page under the name into the run's files, with the given content in its cell, or the
+// template's empty cell.
 void writeTabPage(FileTransaction& files, const QString& name, const PageContent& page,
-                  const PageOptions& options = {});
+                  const PageOptions& options = {}, const std::optional<QByteArray>& content = std::nullopt);
+
+// The content of an existing page, byte for byte, to be kept in its new page; nothing for an empty
+// page. Throws ContentCellError naming the path when the page's cell cannot be found, so that its
+// content is never lost without a word.
+std::optional<QByteArray> contentToKeep(const QByteArray& page, const QString& path);
+
+// The side pieces' HEIGHT numbers that a page holds outside its content cell, where it holds them.
+struct SideHeights {
+    std::optional<int> left;
+    std::optional<int> right;
+};
+SideHeights sideHeightsOf(const QByteArray& page);
 
 } // namespace pw

@@ -201,6 +201,12 @@ Folder::~Folder() { ::close(m_fd); }
 
 QString Folder::filePath(const QString& name) const { return m_path + u'/' + name; }
 
+bool Folder::hasFile(const QString& name) const
+{
+    struct stat st {};
+    return ::fstatat(m_fd, encodeFileName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
+
 struct FileTransaction::Staged {
     QString name;
     int serial;

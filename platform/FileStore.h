@@ -24,6 +24,8 @@ public:
     // The path shown for a file of the folder: the folder's path, "/" and the name.
     QString filePath(const QString& name) const;
     int descriptor() const { return m_fd; }
+    // Whether a plain file stands under the name (a link is not followed).
+    bool hasFile(const QString& name) const;
     // False for a folder that may be entered and written but not read: it cannot be listed,
     // locked or synced through its descriptor.
     bool readable() const { return m_readable; }

@@ -40,7 +40,9 @@ TEST(BatchOptions, Parsing)
     EXPECT_EQ(defaults.out, "");
     EXPECT_FALSE(defaults.titleGiven);
     EXPECT_EQ(defaults.size, QSize(485, 308));
-    EXPECT_FALSE(defaults.gif || defaults.alt || defaults.quiet);
+    EXPECT_TRUE(defaults.gif) << "GIFs by default, as the window writes them";
+    EXPECT_FALSE(defaults.alt || defaults.quiet);
+    EXPECT_FALSE(ok({"--no-gif"}).gif);
     EXPECT_EQ(defaults.tabs, QStringList{"Home"});
 
     const BatchOptions all = ok({"--out", "site", "Home", "--title=My <b>", "--size", "640x400", "--gif", "--alt",
@@ -68,6 +70,7 @@ TEST(BatchOptions, Parsing)
         {{"--out="}, "needs a folder"},
         {{"--frobnicate", "Home"}, "Unknown option 'frobnicate'."},
         {{"--gif=yes"}, "Unexpected value after '--gif'."},
+        {{"--gif", "--no-gif"}, "cannot go together"},
     };
     for (const auto& e : errors) {
         const ParsedArguments parsed = parseArguments(e.args);
@@ -133,7 +136,8 @@ TEST(BatchProgram, ExitStatusMessagesAndFiles)
         QStringList files;
     } cases[] = {
         {"defaults", {"Home"}, 0, "",
-         {"home.bmp", "home.html", "windowbottom.bmp", "windowleftside.bmp", "windowrightside.bmp"}},
+         {"home.bmp", "home.gif", "home.html", "paneweaver.json", "windowbottom.bmp", "windowbottom.gif",
+          "windowleftside.bmp", "windowleftside.gif", "windowrightside.bmp", "windowrightside.gif"}},
         {"no names", {}, 1, "paneweaver-batch: You must place at least 1 tab\n", {}},
         {"only empty names", {"", ""}, 1, "You must place at least 1 tab", {}},
         {"missing destination", {"--out", "nowhere/deeper", "Home"}, 1,
@@ -156,7 +160,9 @@ TEST(BatchProgram, ExitStatusMessagesAndFiles)
         if (c.status == 0 && !c.files.isEmpty()) {
             const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
             QStringList expected;
-            for (const char* f : {"home.bmp", "home.html", "windowleftside.bmp", "windowrightside.bmp", "windowbottom.bmp"})
+            for (const char* f : {"home.bmp", "home.gif", "home.html", "windowleftside.bmp", "windowleftside.gif",
+                                  "windowrightside.bmp", "windowrightside.gif", "windowbottom.bmp", "windowbottom.gif",
+                                  "paneweaver.json"})
                 expected.append(QDir(dir.path()).absoluteFilePath(f));
             EXPECT_EQ(lines, expected) << "one line per file, in the order written";
         }
@@ -308,7 +314,8 @@ TEST(BatchProgram, ALongNameCanBeWrittenAgainAndAgain)
 // anything is written.
 TEST(BatchProgram, WarningsAndRefusalsForTabNames)
 {
-    const QStringList pieces{"windowbottom.bmp", "windowleftside.bmp", "windowrightside.bmp"};
+    // Sorted as filesIn() lists them.
+    const QStringList pieces{"paneweaver.json", "windowbottom.bmp", "windowleftside.bmp", "windowrightside.bmp"};
     const struct {
         const char* name;
         QStringList args;
@@ -343,7 +350,7 @@ TEST(BatchProgram, WarningsAndRefusalsForTabNames)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const Outcome o = runBatchProgram(QStringList{"--quiet"} + c.args, dir.path());
+        const Outcome o = runBatchProgram(QStringList{"--quiet", "--no-gif"} + c.args, dir.path());
         EXPECT_EQ(o.status, c.status);
         EXPECT_EQ(o.err.split('\n', Qt::SkipEmptyParts), c.errLines);
         EXPECT_EQ(filesIn(dir.path()), c.files);
@@ -375,7 +382,7 @@ TEST(BatchProgram, WritesWhatTheWindowWrites)
 
     const QStringList files = filesIn(fx.dir());
     EXPECT_EQ(files, filesIn(byBatch.path()));
-    EXPECT_EQ(files.size(), 3 * 4 + 2 * 3) << "five tabs, two of them sharing a stem, and the frame pieces";
+    EXPECT_EQ(files.size(), 3 * 4 + 2 * 3 + 1) << "five tabs, two of them sharing a stem, the frame pieces, the site file";
     for (const QString& f : files) {
         EXPECT_EQ(test::readFile(fx.dir() + "/" + f), test::readFile(byBatch.filePath(f))) << f.toStdString();
         if (f.endsWith(".gif")) {

@@ -32,7 +32,8 @@ Outcome pageWrittenOver(const QByteArray& existing, const pw::PageOptions& optio
     try {
         const pw::Folder folder(dir.path());
         pw::FileTransaction files(folder);
-        pw::writeTabPage(files, "home.html", kPage, options);
+        const std::optional<QByteArray> existing = options.keepContent ? files.read("home.html") : std::nullopt;
+        pw::writeTabPage(files, "home.html", kPage, options, existing ? pw::contentToKeep(*existing, path) : std::nullopt);
         files.commit();
     } catch (const pw::ContentCellError& e) {
         EXPECT_EQ(test::readFile(path), existing) << "a refused page is left as it was";

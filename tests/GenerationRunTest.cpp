@@ -89,7 +89,7 @@ TEST(GenerationRun, CopiesTheRectanglesOfEachImageInOrder)
         EXPECT_EQ(window.selections, (std::vector<int>{0, 1, 2, -1}));
         EXPECT_EQ(namesOf(result.written),
                   QStringList({"home.bmp", "home.html", "aboutus.bmp", "aboutus.html", "contact.bmp", "contact.html",
-                               "windowleftside.bmp", "windowrightside.bmp", "windowbottom.bmp"}))
+                               "windowleftside.bmp", "windowrightside.bmp", "windowbottom.bmp", "paneweaver.json"}))
             << "the files in the order written";
         for (const char* strip : {"home.bmp", "aboutus.bmp", "contact.bmp"})
             EXPECT_EQ(test::readImage(dir.filePath(strip)).size(), QSize(window.w, 45)) << strip;
@@ -122,7 +122,7 @@ TEST(GenerationRun, JoinsTheDestinationAndNameWithOneSeparatorWhateverTheDestina
     window.dest = dir.path() + "/";
     const QStringList written = pw::runGeneration(window).written;
     // Two tabs share the stem "tab1": its files are written once, the later tab's.
-    ASSERT_EQ(written.size(), 7);
+    ASSERT_EQ(written.size(), 8);
     EXPECT_EQ(written[0], dir.path() + "//tab1.bmp");
     EXPECT_EQ(written[1], dir.path() + "//tab1.html");
     EXPECT_EQ(written[2], dir.path() + "//ExtendedTab2.bmp");
@@ -174,7 +174,7 @@ TEST_F(GenerateOnTheWindow, OneTabWritesItsFilesInOrderAndSelectsNoTab)
     const pw::GenerationResult result = window().generate({});
     EXPECT_FALSE(result.failure);
     EXPECT_EQ(namesOf(result.written), QStringList({"home.bmp", "home.html", "windowleftside.bmp",
-                                                    "windowrightside.bmp", "windowbottom.bmp"}));
+                                                    "windowrightside.bmp", "windowbottom.bmp", "paneweaver.json"}));
     EXPECT_EQ(selected(), -1);
     EXPECT_EQ(test::readFile(file("home.bmp")).size(), 65574);
     EXPECT_EQ(test::readFile(file("windowleftside.bmp")).size(), 198);
@@ -359,7 +359,7 @@ TEST_F(GenerateOnTheWindow, AFailedRunLeavesTheOldPageSetByteForByte)
 {
     fx.typeTabs({"Home", "About", "Contact", "Shop", "Help"});
     clickGenerate();
-    ASSERT_EQ(window().statusText(), QString("21 files written to %1").arg(fx.dir()));
+    ASSERT_EQ(window().statusText(), QString("22 files written to %1").arg(fx.dir()));
     fillContentCell("home.html", "<p>Home</p>\r\n");
     // The third tab's page is larger than one block: the read seam breaks it part-way.
     fillContentCell("contact.html", QByteArray(100000, 'c') + "\r\n");
@@ -446,7 +446,7 @@ TEST_F(GenerateOnTheWindow, TheStatusBarSaysWhatWasWrittenAndNeverShowsInTheImag
 {
     fx.typeTabs({"Home", "About"});
     clickGenerate();
-    EXPECT_EQ(window().statusText(), QString("12 files written to %1").arg(fx.dir()));
+    EXPECT_EQ(window().statusText(), QString("13 files written to %1").arg(fx.dir()));
     const QByteArray firstBottom = test::readFile(file("windowbottom.bmp"));
 
     clickGenerate();
@@ -466,10 +466,10 @@ TEST_F(GenerateOnTheWindow, TheStatusBarSaysWhatWasWrittenAndNeverShowsInTheImag
 
 TEST_F(GenerateOnTheWindow, TheStatusCountsFilesAndItsWarningsCanBeReadInFull)
 {
-    // Two tabs share their files: 9 files written, in 12 writes.
+    // Two tabs share their files: 10 files written (the site file among them), in 13 writes.
     fx.typeTabs({"Home", "HOME!"});
     clickGenerate();
-    const QString written = QString("9 files written to %1").arg(fx.dir());
+    const QString written = QString("10 files written to %1").arg(fx.dir());
     EXPECT_TRUE(window().statusText().startsWith(written + ". The tabs \"Home\" and \"HOME!\" share"));
     EXPECT_EQ(fx.ui().statusBar->toolTip(),
               written + ".\nThe tabs \"Home\" and \"HOME!\" share the file name home: only the last one's files "

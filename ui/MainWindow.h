@@ -2,6 +2,7 @@
 
 #include "generate/GenerationRun.h"
 #include "generate/PageOptions.h"
+#include "generate/WindowSize.h"
 #include "platform/ClassicForm.h"
 
 #include <QStringList>
@@ -26,7 +27,7 @@ class LoweredFrame;
 class MainWindow : public pw::ClassicForm {
     Q_OBJECT
 public:
-    static constexpr QSize kDefaultSize{485, 308};
+    static constexpr QSize kDefaultSize = pw::kDefaultWindowSize;
 
     explicit MainWindow(QWidget* parent = nullptr);
 
@@ -39,7 +40,7 @@ public:
     // what it wrote; it shows no box: the caller reports a failure.
     pw::GenerationResult generate(const pw::PageOptions& options);
     // What "Generate!" writes: a GIF beside every bitmap, and each page's own content kept.
-    static constexpr pw::PageOptions kButtonOptions{.altText = false, .gif = true, .keepContent = true};
+    static inline const pw::PageOptions kButtonOptions{.altText = false, .gif = true, .keepContent = true};
 
     QStringList tabs() const;
     QString pageTitle() const;
