@@ -50,9 +50,17 @@ build() {
   cmake --build "$dir" -j"$(nproc)"
 }
 
-# Prints the path of the package it makes.
+# Prints the path of the package it makes. The programs get Debian's hardening flags (stack
+# protector, _FORTIFY_SOURCE, RELRO with BIND_NOW) as cache values: CMake reads CXXFLAGS and
+# LDFLAGS only when it makes a build folder, and CPPFLAGS never. Qt compiles everything with
+# -fPIC, so -pie alone makes the programs position independent.
 make_package() {
-  build build-package -DCMAKE_BUILD_TYPE=Release -DPANEWEAVER_TESTS=OFF -DPANEWEAVER_BENCH=OFF >&2
+  local cppflags cxxflags ldflags
+  cppflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
+  cxxflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)
+  ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+  build build-package -DCMAKE_BUILD_TYPE=Release -DPANEWEAVER_TESTS=OFF -DPANEWEAVER_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags -pie" >&2
   rm -f build-package/paneweaver_*.deb
   (cd build-package && cpack >&2)
   ls build-package/paneweaver_*.deb

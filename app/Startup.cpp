@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/ErrorReport.h"
+#include "platform/FileName.h"
 #include "ui/MainWindow.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -72,9 +74,18 @@ int runPaneweaver(const char* programPath)
     prepareApplication();
 
     MainWindow window;
-    // The working folder, or home where it has gone: never no destination at all.
-    for (const QString& folder : {QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
-        pw::dispatch([&] { window.setDestination(folder); });
+    // The working folder, or home where it has gone or may not be entered (each failure is
+    // reported): never no destination at all.
+    const std::function<QString()> startFolders[] = {
+        &pw::currentFolder,
+        [] {
+            const QByteArray home = qgetenv("HOME");
+            return home.isEmpty() ? QDir::rootPath() : pw::decodeFileName(home);
+        },
+        &QDir::rootPath,
+    };
+    for (const auto& folder : startFolders) {
+        pw::dispatch([&] { window.setDestination(folder()); });
         if (!window.destination().isEmpty())
             break;
     }

@@ -4,15 +4,17 @@
 #include "ClassicPalette.h"
 #include "ErrorReport.h"
 #include "Exceptions.h"
+#include "FileName.h"
 
 #include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -35,30 +37,45 @@ QIcon folderIcon(paint::FolderState state)
 
 QString normalised(const QString& path)
 {
-    QString p = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    QString p = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : currentFolder() + u'/' + path);
     return p.isEmpty() ? QStringLiteral("/") : p;
 }
 
-// Throws the system's reason when the path is not a directory that can be entered.
-void checkIsDirectory(const QString& path)
+// Throws the system's reason when the path is not a directory that can be entered. "path/." is
+// looked up inside the directory, so a directory without search permission fails with EACCES.
+void checkCanEnter(const QString& path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(encodeFileName(path + QStringLiteral("/.")).constData(), &st) != 0)
         throw InOutError(errno);
-    if (!S_ISDIR(st.st_mode))
-        throw InOutError(ENOTDIR);
 }
 
-// The visible subdirectories; none when the directory cannot be opened, the system's reason then
-// left in `error`.
+// The visible subdirectories (symbolic links to directories among them), in name order whatever
+// the case; none when the directory cannot be opened, the system's reason then left in `error`.
+// Read with readdir: QDir would give names that are not UTF-8 back as other names.
 QStringList readSubdirectories(const QString& path, int& error)
 {
-    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(encodeFileName(path).constData()), &::closedir);
     error = dir ? 0 : errno;
     if (!dir)
         return {};
-    ::closedir(dir);
-    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (entry->d_name[0] == '.')
+            continue;
+        bool isDirectory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isDirectory = ::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isDirectory)
+            names.append(decodeFileName(entry->d_name));
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
 }
 
 } // namespace
@@ -75,7 +92,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
 void DirectoryListBox::setDirectory(const QString& path)
 {
     const QString target = normalised(path);
-    checkIsDirectory(target);
+    checkCanEnter(target);
     const QStringList subdirectories = readSubdirectories(target, m_listingError);
     m_directory = target;
     fill(subdirectories);
@@ -127,7 +144,7 @@ void DirectoryListBox::fill(const QStringList& subdirectories)
     const QStringList parts = m_directory.split(u'/', Qt::SkipEmptyParts);
 
     auto add = [this](const QString& label, const QString& path, const QIcon& icon, int depth) {
-        auto* it = new QListWidgetItem(icon, QString(depth * kIndent, u' ') + label, this);
+        auto* it = new QListWidgetItem(icon, QString(depth * kIndent, u' ') + displayFileName(label), this);
         it->setData(kPathRole, path);
         it->setSizeHint(QSize(0, 16));
         return it;

@@ -7,7 +7,8 @@ namespace pw {
 
 // The directory tree: the path from "/" down to the current directory, then the current
 // directory's subdirectories (hidden ones left out). Double-click or Enter on an entry enters it.
-// The current directory is an absolute path, with a trailing "/" only at the root.
+// The current directory is an absolute path, with a trailing "/" only at the root. Paths are file
+// names as decodeFileName gives them, so that encodeFileName turns each back into its bytes.
 class DirectoryListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -15,8 +16,9 @@ public:
 
     QString directory() const { return m_directory; }
     // Enters the directory, or throws InOutError with the system's error number and stays where
-    // it was when there is no such directory. A directory whose subdirectories cannot be listed
-    // is entered all the same: the tree shows the path down to it and nothing below.
+    // it was when there is no such directory or the user may not enter it (no search permission).
+    // A directory whose subdirectories cannot be listed is entered all the same: the tree shows
+    // the path down to it and nothing below. A relative path is taken from the working folder.
     void setDirectory(const QString& path);
     // Enters the directory as the user asked for it: as setDirectory, and when the directory was
     // entered but could not be listed, throws InOutError with the system's error number after.

@@ -14,6 +14,16 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00; // U+DC80..U+DCFF stand for the bytes 0x80..0xFF
 
+// The byte a character of a decoded name stands for, or -1 when it is a character of its own.
+int escapedByte(const QString& name, qsizetype i)
+{
+    const char16_t unit = name.at(i).unicode();
+    const bool escape = unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF;
+    // A low surrogate that completes a pair is part of a character, not an escaped byte.
+    const bool paired = i > 0 && QChar::isHighSurrogate(name.at(i - 1).unicode());
+    return escape && !paired ? unit - kEscapeBase : -1;
+}
+
 // The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0 when there is none.
 qsizetype utf8SequenceLength(QByteArrayView bytes)
 {
@@ -77,18 +87,26 @@ QByteArray encodeFileName(const QString& name)
             bytes += QStringView(name).sliced(runStart, end - runStart).toUtf8();
     };
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t unit = name.at(i).unicode();
-        const bool escapedByte = unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF;
-        // A low surrogate that completes a pair is part of a character, not an escaped byte.
-        const bool paired = i > 0 && QChar::isHighSurrogate(name.at(i - 1).unicode());
-        if (!escapedByte || paired)
+        const int byte = escapedByte(name, i);
+        if (byte < 0)
             continue;
         flushRun(i);
-        bytes += char(unit - kEscapeBase);
+        bytes += char(byte);
         runStart = i + 1;
     }
     flushRun(name.size());
     return bytes;
+}
+
+QString displayFileName(const QString& name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const int byte = escapedByte(name, i);
+        shown += byte < 0 ? QString(name.at(i)) : QStringLiteral("\\x") + QString::number(byte, 16).toUpper();
+    }
+    return shown;
 }
 
 QString currentFolder()

@@ -12,6 +12,9 @@ namespace pw {
 // U+DC00 + b instead, and encodeFileName turns it back: every name survives the round trip.
 QString decodeFileName(QByteArrayView name);
 QByteArray encodeFileName(const QString& name);
+// A decoded name as a person reads it: each byte that is not UTF-8 as "\xHH", so that it is seen
+// and two names that differ only there look different.
+QString displayFileName(const QString& name);
 
 // The working folder, decoded; throws InOutError with the system's reason when it has gone.
 QString currentFolder();

@@ -1,9 +1,14 @@
 #include "Volumes.h"
 
-#include <QFileInfo>
-#include <QStorageInfo>
+#include "FileName.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <mntent.h>
+#include <sys/stat.h>
 
 namespace pw {
 
@@ -34,14 +39,23 @@ QStringList choosableMountPoints(const QList<MountedVolume>& volumes)
     return points;
 }
 
-QList<MountedVolume> mountedVolumes()
+QList<MountedVolume> mountedVolumes(const QString& mountTable)
 {
+    // Read with getmntent: QStorageInfo gives mount points whose names are not UTF-8 back as
+    // other names.
     QList<MountedVolume> out;
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        if (!s.isValid() || !QFileInfo(s.rootPath()).isDir())
+    const std::unique_ptr<FILE, int (*)(FILE*)> table(::setmntent(encodeFileName(mountTable).constData(), "re"),
+                                                      &::endmntent);
+    if (!table)
+        return out;
+    mntent entry {};
+    std::array<char, 4 * PATH_MAX> strings {};
+    while (::getmntent_r(table.get(), &entry, strings.data(), int(strings.size()))) {
+        struct stat st {};
+        if (::stat(entry.mnt_dir, &st) != 0 || !S_ISDIR(st.st_mode))
             continue;
-        out.append({s.rootPath(), QString::fromLocal8Bit(s.device()),
-                    QString::fromLatin1(s.fileSystemType())});
+        out.append({decodeFileName(entry.mnt_dir), decodeFileName(entry.mnt_fsname),
+                    QString::fromLatin1(entry.mnt_type)});
     }
     return out;
 }

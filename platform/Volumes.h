@@ -16,7 +16,8 @@ struct MountedVolume {
 // runtime file systems are left out. Sorted, the root first.
 QStringList choosableMountPoints(const QList<MountedVolume>& volumes);
 
-QList<MountedVolume> mountedVolumes();
+// The mounted file systems whose mount point is a directory, as the mount table lists them.
+QList<MountedVolume> mountedVolumes(const QString& mountTable = QStringLiteral("/proc/self/mounts"));
 
 // The mount point, among the given ones, that holds the path: the longest that is a prefix.
 QString mountPointOf(const QString& path, const QStringList& mountPoints);

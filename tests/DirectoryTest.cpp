@@ -2,6 +2,7 @@
 #include "platform/DirectoryListBox.h"
 #include "platform/DriveComboBox.h"
 #include "platform/Exceptions.h"
+#include "platform/FileName.h"
 #include "platform/MessageBox.h"
 #include "platform/Volumes.h"
 
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +49,36 @@ TEST(Volumes, FindsTheMountPointThatHoldsAPath)
     EXPECT_EQ(pw::mountPointOf("/media/usb", points), "/media/usb");
 }
 
+void removeTree(const QString& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(pw::encodeFileName(path).toStdString()), ignored);
+}
+
+TEST(Volumes, ReadsMountPointsFromTheMountTableByteForByte)
+{
+    QTemporaryDir root;
+    const QByteArray base = pw::encodeFileName(root.path());
+    for (const QByteArray name : {"caf\xe9", "caf\xef\xbf\xbd", "with space"})
+        ASSERT_EQ(::mkdir(QByteArray(base + '/' + name).constData(), 0755), 0) << name.toStdString();
+    test::writeFile(root.path() + "/mounts",
+                    "/dev/sdb1 " + base + "/caf\xe9 vfat rw 0 0\n"
+                    "/dev/sdc1 " + base + "/caf\xef\xbf\xbd ext4 rw 0 0\n"
+                    "/dev/sdd1 " + base + "/with\\040space ext4 rw 0 0\n"
+                    "/dev/sde1 " + base + "/unmounted ext4 rw 0 0\n");
+
+    const QList<pw::MountedVolume> volumes = pw::mountedVolumes(root.path() + "/mounts");
+    QList<QByteArray> points;
+    for (const pw::MountedVolume& v : volumes)
+        points.append(pw::encodeFileName(v.mountPoint));
+    EXPECT_EQ(points, QList<QByteArray>({base + "/caf\xe9", base + "/caf\xef\xbf\xbd", base + "/with space"}))
+        << "each point as its bytes; one that is no directory left out";
+    ASSERT_EQ(volumes.size(), 3);
+    EXPECT_EQ(volumes[0].device, "/dev/sdb1");
+    EXPECT_EQ(volumes[0].fileSystem, "vfat");
+    removeTree(root.path());
+}
+
 // While it lives, the process acts as the unprivileged user "nobody" when it runs as root, so that
 // folder permissions bind it as they bind a user.
 class AsUnprivileged {
@@ -74,11 +107,16 @@ class DirectoryTree : public ::testing::Test {
 protected:
     QTemporaryDir root;
     pw::DirectoryListBox tree;
+    // QTemporaryDir cannot remove what is named in bytes that are not UTF-8.
+    void TearDown() override { removeTree(root.path()); }
     void SetUp() override
     {
         QDir(root.path()).mkpath("site/images");
         QDir(root.path()).mkpath("b-pages");
+        QDir(root.path()).mkpath("C-notes");
         QDir(root.path()).mkpath(".hidden");
+        QFile::link(root.path() + "/site", root.path() + "/linked");
+        test::writeFile(root.path() + "/a-file", "not a folder");
         tree.resize(193, 300);
         tree.setDirectory(root.path());
     }
@@ -106,9 +144,12 @@ TEST_F(DirectoryTree, ShowsThePathDownToTheCurrentDirectoryAndItsVisibleSubdirec
     const int here = rowOf(tree.directory());
     ASSERT_GE(here, 1);
     EXPECT_EQ(tree.currentRow(), here);
-    EXPECT_EQ(tree.directoryOfRow(here + 1), tree.directory() + "/b-pages");
-    EXPECT_EQ(tree.directoryOfRow(here + 2), tree.directory() + "/site");
-    EXPECT_EQ(tree.count(), here + 3) << "hidden directories are left out";
+    // In name order whatever the case; a link to a directory is one; hidden ones and files are not.
+    QStringList below;
+    for (int row = here + 1; row < tree.count(); ++row)
+        below.append(tree.directoryOfRow(row));
+    EXPECT_EQ(below, QStringList({tree.directory() + "/b-pages", tree.directory() + "/C-notes",
+                                  tree.directory() + "/linked", tree.directory() + "/site"}));
 }
 
 TEST_F(DirectoryTree, EntersOnDoubleClickAndOnEnterWithoutATrailingSeparator)
@@ -176,6 +217,125 @@ TEST_F(DirectoryTree, ADirectoryThatCannotBeListedIsEnteredAndShowsNoSubdirector
     reportedMessageIs(QStringLiteral("I/O error %1.").arg(EACCES));
     EXPECT_EQ(tree.directory(), locked);
     EXPECT_EQ(tree.count(), depth + 1);
+}
+
+// Folders whose names differ only in bytes that are not UTF-8, one whose name holds a character
+// outside the basic plane (shown as it is), one the user may not enter (read permission without
+// search), one removed after the tree was filled: each entered from its row.
+struct EnterCase {
+    const char* what;
+    QByteArray name;
+    const char* label; // as the tree shows it, UTF-8
+    int error; // 0: entered
+    QByteArray inside; // the subfolder it holds
+};
+
+class EnteringAFolder : public DirectoryTree, public ::testing::WithParamInterface<EnterCase> {
+protected:
+    void SetUp() override
+    {
+        const QByteArray base = pw::encodeFileName(root.path());
+        ::chmod(base.constData(), 0755);
+        for (const QByteArray name : {"caf\xe9", "caf\xe9/only-in-e9", "caf\xef\xbf\xbd",
+                                       "caf\xef\xbf\xbd/only-in-fffd", "pile-\xf0\x9f\x92\xa9",
+                                      "pile-\xf0\x9f\x92\xa9/inner", "no-search", "no-search/inner", "removed"})
+            ASSERT_EQ(::mkdir(QByteArray(base + '/' + name).constData(), 0755), 0) << name.toStdString();
+        ::chmod(QByteArray(base + "/no-search").constData(), 0644);
+        DirectoryTree::SetUp();
+        ASSERT_EQ(::rmdir(QByteArray(base + "/removed").constData()), 0);
+    }
+    // The row whose directory is, as the system holds it, the given bytes.
+    int rowOfBytes(const QByteArray& path) const
+    {
+        for (int i = 0; i < tree.count(); ++i)
+            if (pw::encodeFileName(tree.directoryOfRow(i)) == path)
+                return i;
+        return -1;
+    }
+};
+
+TEST_P(EnteringAFolder, EntersExactlyThatFolderOrReportsWhyAndStays)
+{
+    const EnterCase& c = GetParam();
+    const QString here = tree.directory();
+    const QByteArray target = pw::encodeFileName(here) + '/' + c.name;
+    const int row = rowOfBytes(target);
+    ASSERT_GE(row, 0) << "the tree lists " << c.what;
+    EXPECT_EQ(tree.item(row)->text().trimmed(), QString::fromUtf8(c.label));
+    AsUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.ok()) << "cannot act as an unprivileged user";
+
+    enterByKeyboard(tree.directoryOfRow(row));
+    if (c.error != 0) {
+        reportedMessageIs(QStringLiteral("I/O error %1.").arg(c.error));
+        EXPECT_EQ(tree.directory(), here);
+        EXPECT_EQ(tree.directoryOfRow(tree.count() - 1), here + "/site") << "the list stays as it was";
+        return;
+    }
+    EXPECT_FALSE(pw::MessageBox::lastShown());
+    EXPECT_EQ(pw::encodeFileName(tree.directory()), target);
+    EXPECT_EQ(tree.currentRow(), rowOfBytes(target));
+    EXPECT_EQ(tree.count(), tree.currentRow() + 2) << "one subfolder below";
+    EXPECT_EQ(pw::encodeFileName(tree.directoryOfRow(tree.count() - 1)), target + '/' + c.inside)
+        << "the folder's own subfolder, not its namesake's";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, EnteringAFolder,
+    ::testing::Values(EnterCase{"Latin1Byte", "caf\xe9", "caf\\xE9", 0, "only-in-e9"},
+                      EnterCase{"ReplacementCharacter", "caf\xef\xbf\xbd", "caf\xef\xbf\xbd", 0, "only-in-fffd"},
+                      EnterCase{"OutsideTheBasicPlane", "pile-\xf0\x9f\x92\xa9", "pile-\xf0\x9f\x92\xa9", 0, "inner"},
+                      EnterCase{"NoSearchPermission", "no-search", "no-search", EACCES, {}},
+                      EnterCase{"Removed", "removed", "removed", ENOENT, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The process's working folder for the life of the object, the previous one restored after.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QByteArray& path) : m_previous(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        m_ok = m_previous >= 0 && ::chdir(path.constData()) == 0;
+    }
+    ~WorkingFolder()
+    {
+        if (m_previous >= 0) {
+            [[maybe_unused]] int r = ::fchdir(m_previous);
+            ::close(m_previous);
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    int m_previous;
+    bool m_ok = false;
+};
+
+TEST_F(DirectoryTree, ARelativePathIsTakenFromTheWorkingFolderAsTheSystemNamesIt)
+{
+    const QString here = tree.directory();
+    const QByteArray base = pw::encodeFileName(here);
+    for (const QByteArray name : {"caf\xe9", "caf\xef\xbf\xbd", "gone"})
+        ASSERT_EQ(::mkdir(QByteArray(base + '/' + name).constData(), 0755), 0);
+    {
+        WorkingFolder cafe(base + "/caf\xe9");
+        ASSERT_TRUE(cafe.ok());
+        tree.setDirectory(".");
+        EXPECT_EQ(pw::encodeFileName(tree.directory()), base + "/caf\xe9");
+        tree.setDirectory("../caf\xef\xbf\xbd");
+        EXPECT_EQ(pw::encodeFileName(tree.directory()), base + "/caf\xef\xbf\xbd");
+    }
+    tree.setDirectory(here);
+
+    WorkingFolder gone(base + "/gone");
+    ASSERT_TRUE(gone.ok());
+    ASSERT_EQ(::rmdir(QByteArray(base + "/gone").constData()), 0);
+    try {
+        tree.setDirectory(".");
+        ADD_FAILURE() << "a removed working folder must not be entered";
+    } catch (const pw::InOutError& e) {
+        EXPECT_EQ(e.code(), ENOENT);
+    }
+    EXPECT_EQ(tree.directory(), here);
 }
 
 TEST_F(DirectoryTree, DriveSelectorMovesTheTreeAndFollowsIt)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks a built Debian package as a user installing it would meet it: its contents and control
-# fields, stripped programs that run from the unpacked tree, manual pages that cover the batch
-# program's options and render without warnings, a desktop entry that names what the package
-# holds, and lintian with no error.
+# fields, stripped programs built with Debian's hardening that run from the unpacked tree, manual
+# pages that cover the batch program's options and render without warnings, a desktop entry that
+# names what the package holds, and lintian with no error and no hardening tag.
 # Usage: check_package.sh PACKAGE.deb
 set -u
 deb=$(realpath "$1")
@@ -52,6 +52,21 @@ for program in paneweaver paneweaver-batch; do
   check "$program is stripped: $(file -b "$bin/$program")" \
     bash -c 'file -b "$1" | grep -q ", stripped"' _ "$bin/$program"
 done
+# Debian's hardening: position independent, relocations read-only and bound at start, fortified
+# libc calls and the stack protector (readelf reads what lintian's hardening tags look for).
+for program in paneweaver paneweaver-batch; do
+  headers=$(readelf -hldW "$bin/$program" 2>&1)
+  symbols=$(readelf --dyn-syms -W "$bin/$program" 2>&1)
+  check "$program is position independent" \
+    bash -c 'grep -Eq "Type: +DYN" <<<"$1" && grep -Eq "\(FLAGS_1\).*\bPIE\b" <<<"$1"' _ "$headers"
+  check "$program binds at start (BIND_NOW)" \
+    bash -c 'grep -Eq "\(BIND_NOW\)|\(FLAGS\).*\bBIND_NOW\b|\(FLAGS_1\).*\bNOW\b" <<<"$1"' _ "$headers"
+  check "$program has a GNU_RELRO segment" grep -q "GNU_RELRO" <<<"$headers"
+  check "$program calls fortified functions: $(grep -o '__[a-z_]*_chk\b' <<<"$symbols" | sort -u | xargs)" \
+    grep -Eq '__[a-z]+_chk\b' <<<"$(grep -v __stack_chk_fail <<<"$symbols")"
+  check "$program has the stack protector" grep -q '__stack_chk_fail' <<<"$symbols"
+done
+
 check "paneweaver-batch --version says version $version: $("$bin/paneweaver-batch" --version 2>&1)" \
   test "$("$bin/paneweaver-batch" --version 2>&1)" = "paneweaver-batch $version"
 
@@ -103,10 +118,11 @@ if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop"
 fi
 
-lintian --fail-on error "$deb" >"$work/lintian.txt" 2>&1
+lintian --display-info --fail-on error "$deb" >"$work/lintian.txt" 2>&1
 status=$?
 cat "$work/lintian.txt"
 check "lintian reports no error (status $status)" test "$status" -eq 0
+check "lintian reports no hardening tag" bash -c '! grep -q " hardening-" "$1"' _ "$work/lintian.txt"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
