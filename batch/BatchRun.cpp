@@ -16,7 +16,8 @@ namespace {
 class Reporter {
 public:
     explicit Reporter(std::ostream& err) : m_err(err) {}
-    void say(const QString& text) { m_err << "paneweaver-batch: " << text.toStdString() << '\n'; }
+    // File names are printed as the bytes the system holds, as other command-line tools print them.
+    void say(const QString& text) { m_err << "paneweaver-batch: " << encodeFileName(text).toStdString() << '\n'; }
     void sayFailure(const QString& message, const QString& detail)
     {
         say(message);
@@ -51,7 +52,7 @@ bool listFiles(std::ostream& out, const QStringList& paths)
     }
     errno = 0;
     for (const QString& path : paths)
-        out << path.toStdString() << '\n';
+        out << encodeFileName(path).toStdString() << '\n';
     out.flush();
     return bool(out);
 }

@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "Application.h"
+#include "FileName.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,7 +28,7 @@ std::unique_ptr<QMessageBox> MessageBox::create(const QString& caption, const QS
 QMessageBox::StandardButton MessageBox::show(const QString& caption, const QString& text,
                                              QMessageBox::Icon icon)
 {
-    g_lastShown = Shown{caption, text, icon};
+    g_lastShown = Shown{caption, displayFileName(text), icon};
     if (g_nextAnswer) {
         const auto answer = *g_nextAnswer;
         g_nextAnswer.reset();
@@ -35,10 +36,10 @@ QMessageBox::StandardButton MessageBox::show(const QString& caption, const QStri
     }
     // On a screen nobody sees (programs without a display) a modal box would wait for ever.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), encodeFileName(text).constData());
         return QMessageBox::Ok;
     }
-    auto box = create(caption, text, icon);
+    auto box = create(caption, displayFileName(text), icon);
     box->adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         box->move(screen->availableGeometry().center() - box->rect().center());

@@ -8,6 +8,7 @@
 #include "platform/DirectoryListBox.h"
 #include "platform/DriveComboBox.h"
 #include "platform/Edit.h"
+#include "platform/FileName.h"
 #include "platform/FormSurface.h"
 #include "platform/Handlers.h"
 #include "platform/ListBox.h"
@@ -175,11 +176,12 @@ pw::GenerationResult MainWindow::generate(const pw::PageOptions& options)
     Template window(*this);
     const pw::GenerationResult result = pw::runGeneration(window, options);
     if (!result.failure) {
-        const QString written = QStringLiteral("%1 files written to %2").arg(result.written.size()).arg(destination());
-        m_statusBar->setText(result.warnings.isEmpty() ? written
-                                                       : written + QStringLiteral(". ") + result.warnings.join(u' '));
+        const QString written =
+            QStringLiteral("%1 files written to %2").arg(result.written.size()).arg(pw::displayFileName(destination()));
+        const QString warnings = pw::displayFileName(result.warnings.join(u'\n'));
+        m_statusBar->setText(warnings.isEmpty() ? written : written + QStringLiteral(". ") + QString(warnings).replace(u'\n', u' '));
         // The bar cuts a long text off; its tooltip holds all of it, a warning a line.
-        m_statusBar->setToolTip((QStringList{written + u'.'} + result.warnings).join(u'\n'));
+        m_statusBar->setToolTip(warnings.isEmpty() ? written + u'.' : written + QStringLiteral(".\n") + warnings);
     }
     return result;
 }

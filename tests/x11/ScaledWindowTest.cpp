@@ -180,7 +180,7 @@ TEST_F(ScaledWindow, PageSetsAreThoseMadeAtScaleOne)
     runBatch(QStringLiteral("1"), atOne.path());
     runBatch(QStringLiteral("2"), atTwo.path());
     const auto reference = filesIn(atOne.path());
-    ASSERT_EQ(reference.size(), 15);
+    ASSERT_EQ(reference.size(), 16) << "three tabs, the frame pieces, with GIFs, and the site file";
     EXPECT_TRUE(filesIn(fx->dir()) == reference) << "the window at scale " << scale;
     EXPECT_TRUE(filesIn(atTwo.path()) == reference) << "the batch program at scale 2";
 }
