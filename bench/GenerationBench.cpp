@@ -104,7 +104,7 @@ void BM_DurableRun(benchmark::State& state)
     Setup& s = setup(kDurableTabs);
     pw::setSyncEnabled(synced);
     for (auto _ : state)
-        benchmark::DoNotOptimize(s.window->generate(MainWindow::kButtonOptions));
+        benchmark::DoNotOptimize(s.window->generate(s.window->pageOptions()));
     pw::setSyncEnabled(true);
 }
 

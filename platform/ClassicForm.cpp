@@ -192,9 +192,15 @@ void ClassicForm::activateButton(Part part)
         close();
 }
 
+void ClassicForm::addSystemMenuAction(QAction* action) { m_systemMenuActions.append(action); }
+
 void ClassicForm::showSystemMenu()
 {
     QMenu menu(this);
+    if (!m_systemMenuActions.isEmpty()) {
+        menu.addActions(m_systemMenuActions);
+        menu.addSeparator();
+    }
     const bool maximised = isMaximized();
     menu.addAction(tr("&Restore"), this, &QWidget::showNormal)->setEnabled(maximised);
     menu.addAction(tr("Mi&nimise"), this, &QWidget::showMinimized);

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QAction;
+
 namespace pw {
 
 // A top-level window that draws its own classic frame and title bar. width() and height() are
@@ -32,6 +34,10 @@ public:
     void setPaintAsActive(bool on);
     bool paintsActive() const;
 
+    // Entries of the window's own above the system menu's Restore, Minimise, Maximise and Close.
+    void addSystemMenuAction(QAction* action);
+    QList<QAction*> systemMenuActions() const { return m_systemMenuActions; }
+
 signals:
     void resized();
 
@@ -46,6 +52,7 @@ protected:
 
 private:
     using Part = FrameGeometry::Part;
+    QList<QAction*> m_systemMenuActions;
     void toggleMaximised();
     void showSystemMenu();
     void activateButton(Part part);

@@ -7,13 +7,17 @@
 #include "FileName.h"
 
 #include <QDir>
+#include <QContextMenuEvent>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -102,8 +106,29 @@ void DirectoryListBox::setDirectory(const QString& path)
 void DirectoryListBox::enter(const QString& path)
 {
     setDirectory(path);
-    if (m_listingError != 0)
-        throw InOutError(m_listingError);
+    const int listingError = m_listingError;
+    emit entered(m_directory);
+    if (listingError != 0)
+        throw InOutError(listingError);
+}
+
+void DirectoryListBox::reload()
+{
+    const QString current = m_directory;
+    fill(readSubdirectories(current, m_listingError));
+}
+
+void DirectoryListBox::createFolder(const QString& name)
+{
+    const QString path = (m_directory == QStringLiteral("/") ? QString() : m_directory) + u'/' + name;
+    const bool validName = !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".")
+                           && name != QStringLiteral("..");
+    if (!validName || ::mkdir(encodeFileName(path).constData(), 0777) != 0) {
+        const int error = validName ? errno : EINVAL;
+        throw Exception(QStringLiteral("Cannot create folder %1").arg(path),
+                        QStringLiteral("creating %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    enter(path);
 }
 
 QString DirectoryListBox::directoryOfRow(int row) const
@@ -115,8 +140,24 @@ QString DirectoryListBox::directoryOfRow(int row) const
 void DirectoryListBox::enterRow(int row)
 {
     const QString target = directoryOfRow(row);
-    if (!target.isEmpty() && target != m_directory)
+    if (target == m_directory)
+        reload();
+    else if (!target.isEmpty())
         enter(target);
+}
+
+void DirectoryListBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.addAction(tr("New folder"), this, [this] {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, tr("New folder"), tr("Name of the new folder:"),
+                                                   QLineEdit::Normal, tr("New folder"), &ok);
+        if (ok)
+            dispatch([&] { createFolder(name); });
+    });
+    menu.addAction(tr("Read again\tF5"), this, &DirectoryListBox::reload);
+    menu.exec(event->globalPos());
 }
 
 void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event)
@@ -131,6 +172,10 @@ void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void DirectoryListBox::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F5) {
+        reload();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
         dispatch([&] { enterRow(currentRow()); });
         return;

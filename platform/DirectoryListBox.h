@@ -25,13 +25,21 @@ public:
     void enter(const QString& path);
     // The directory an entry of the list stands for.
     QString directoryOfRow(int row) const;
+    // Reads the current directory's subdirectories again (F5), for folders made since.
+    void reload();
+    // Makes a subdirectory of the current directory and enters it ("New folder" on the context
+    // menu); throws Exception naming the folder and the system's reason when it cannot be made.
+    void createFolder(const QString& name);
 
 signals:
     void directoryChanged(const QString& directory);
+    // The user entered a directory (not a program's setDirectory()).
+    void entered(const QString& directory);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void enterRow(int row);

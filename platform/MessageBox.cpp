@@ -15,18 +15,19 @@ std::optional<QMessageBox::StandardButton> g_nextAnswer;
 std::optional<MessageBox::Shown> g_lastShown;
 } // namespace
 
-std::unique_ptr<QMessageBox> MessageBox::create(const QString& caption, const QString& text,
-                                                QMessageBox::Icon icon)
+std::unique_ptr<QMessageBox> MessageBox::create(const QString& caption, const QString& text, QMessageBox::Icon icon,
+                                                QMessageBox::StandardButtons buttons)
 {
-    auto box = std::make_unique<QMessageBox>(icon, caption, text, QMessageBox::Ok);
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons);
     box->setTextFormat(Qt::PlainText);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setEscapeButton(QMessageBox::Ok);
+    const bool question = buttons.testFlag(QMessageBox::Yes);
+    box->setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    box->setEscapeButton(question ? QMessageBox::No : QMessageBox::Ok);
     return box;
 }
 
-QMessageBox::StandardButton MessageBox::show(const QString& caption, const QString& text,
-                                             QMessageBox::Icon icon)
+QMessageBox::StandardButton MessageBox::show(const QString& caption, const QString& text, QMessageBox::Icon icon,
+                                             QMessageBox::StandardButtons buttons)
 {
     g_lastShown = Shown{caption, displayFileName(text), icon};
     if (g_nextAnswer) {
@@ -37,9 +38,9 @@ QMessageBox::StandardButton MessageBox::show(const QString& caption, const QStri
     // On a screen nobody sees (programs without a display) a modal box would wait for ever.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), encodeFileName(text).constData());
-        return QMessageBox::Ok;
+        return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::No : QMessageBox::Ok;
     }
-    auto box = create(caption, displayFileName(text), icon);
+    auto box = create(caption, displayFileName(text), icon, buttons);
     box->adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         box->move(screen->availableGeometry().center() - box->rect().center());
@@ -61,6 +62,12 @@ void MessageBox::showError(const QString& text, const QString& detail)
 void MessageBox::showFailure(const QString& message, const QString& detail)
 {
     show(Application::title(), withDetail(message + u'.', detail), QMessageBox::Critical);
+}
+
+bool MessageBox::askYesNo(const QString& text)
+{
+    return show(Application::title(), text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) { g_nextAnswer = answer; }

@@ -26,16 +26,20 @@ public:
     // by ".", and the detail under it.
     static void showFailure(const QString& message, const QString& detail = {});
 
-    static std::unique_ptr<QMessageBox> create(const QString& caption, const QString& text,
-                                               QMessageBox::Icon icon);
+    // A question with the buttons Yes and No, captioned with the application title: true for Yes.
+    // Esc answers No.
+    static bool askYesNo(const QString& text);
+
+    static std::unique_ptr<QMessageBox> create(const QString& caption, const QString& text, QMessageBox::Icon icon,
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
     static void setNextAnswer(QMessageBox::StandardButton answer);
     static std::optional<Shown> lastShown();
     static void clearLastShown();
 
 private:
-    static QMessageBox::StandardButton show(const QString& caption, const QString& text,
-                                            QMessageBox::Icon icon);
+    static QMessageBox::StandardButton show(const QString& caption, const QString& text, QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 };
 
 } // namespace pw

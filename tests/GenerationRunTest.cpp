@@ -280,7 +280,7 @@ TEST_F(GenerateOnTheWindow, AnythingButAPlainFileAtANameRefusesTheRunAndNothingI
         const QByteArray earlier = QByteArray(pw::kContentStartMarker) + "mine" + pw::kContentEndMarker;
         test::writeFile(file("home.html"), earlier);
         const QStringList before = QDir(fx.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        const pw::GenerationResult result = window().generate(MainWindow::kButtonOptions);
+        const pw::GenerationResult result = window().generate(window().pageOptions());
         ASSERT_TRUE(result.failure);
         EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Refused);
         EXPECT_TRUE(result.failure->message.startsWith(file(c.name) + " is " + c.what + ", not a file."))
@@ -383,7 +383,7 @@ TEST_F(GenerateOnTheWindow, AFailedRunLeavesTheOldPageSetByteForByte)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         pw::failWriteStepForTesting(c.step, c.error);
-        const pw::GenerationResult result = window().generate(MainWindow::kButtonOptions);
+        const pw::GenerationResult result = window().generate(window().pageOptions());
         pw::failWriteStepForTesting(Step::None, 0);
         ASSERT_TRUE(result.failure);
         EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Failed);

@@ -2,6 +2,7 @@
 
 #include "HelpWindow.h"
 #include "config-paneweaver.h"
+#include "generate/SiteFile.h"
 #include "generate/TemplateWindow.h"
 #include "platform/ClassicStatusBar.h"
 #include "platform/ClassicTabControl.h"
@@ -16,11 +17,15 @@
 #include "platform/MessageBox.h"
 #include "platform/PushButton.h"
 
+#include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -143,6 +148,18 @@ void MainWindow::connectHandlers()
     connectHandler(m_generateButton, &QPushButton::clicked, this, qOverload<>(&MainWindow::generate));
     connectHandler(m_helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(m_folderTree, &pw::DirectoryListBox::directoryChanged, this, &MainWindow::clearStatus);
+    connectHandler(m_folderTree, &pw::DirectoryListBox::entered, this, &MainWindow::onFolderEntered);
+
+    // In the system menu, so that nothing in the captured window changes.
+    m_modernPagesAction = new QAction(tr("Modern pages"), this);
+    m_modernPagesAction->setObjectName(QStringLiteral("modernPagesAction"));
+    m_modernPagesAction->setCheckable(true);
+    m_openSiteAction = new QAction(tr("Open site..."), this);
+    m_openSiteAction->setObjectName(QStringLiteral("openSiteAction"));
+    connectHandler(m_openSiteAction, &QAction::triggered, this, &MainWindow::onOpenSiteTriggered);
+    connect(m_modernPagesAction, &QAction::toggled, this, &MainWindow::clearStatus);
+    addSystemMenuAction(m_openSiteAction);
+    addSystemMenuAction(m_modernPagesAction);
 }
 
 void MainWindow::addTab(const QString& name)
@@ -160,6 +177,61 @@ void MainWindow::setPageTitle(const QString& title)
 void MainWindow::setDestination(const QString& folder) { m_folderTree->setDirectory(folder); }
 
 void MainWindow::selectTab(int index) { m_tabs->setCurrentIndex(index); }
+
+pw::PageOptions MainWindow::pageOptions() const
+{
+    return {.altText = m_alt,
+            .gif = m_gif,
+            .keepContent = true,
+            .form = modernPages() ? pw::PageForm::Modern : pw::PageForm::Classic,
+            .language = m_language};
+}
+
+void MainWindow::setModernPages(bool on) { m_modernPagesAction->setChecked(on); }
+
+bool MainWindow::modernPages() const { return m_modernPagesAction->isChecked(); }
+
+void MainWindow::openSite(const QString& fileOrFolder)
+{
+    struct stat st {};
+    const bool isFile = ::stat(pw::encodeFileName(fileOrFolder).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+    const QString folder = isFile ? fileOrFolder.left(std::max<qsizetype>(1, fileOrFolder.lastIndexOf(u'/')))
+                                  : fileOrFolder;
+    const QString file = isFile ? fileOrFolder
+                                : (folder.endsWith(u'/') ? folder : folder + u'/') + QLatin1String(pw::kSiteFileName);
+    const pw::SiteDefinition site = pw::loadSiteFile(file);
+    setDestination(folder);
+    clearTabs();
+    for (const QString& tab : site.tabs)
+        addTab(tab);
+    setPageTitle(site.title);
+    resize(site.width, site.height);
+    setModernPages(site.pages == QLatin1String(pw::kModernPages));
+    m_language = site.lang;
+    m_gif = site.gif;
+    m_alt = site.alt;
+    clearStatus();
+}
+
+void MainWindow::onFolderEntered(const QString& folder)
+{
+    const QString file = (folder.endsWith(u'/') ? folder : folder + u'/') + QLatin1String(pw::kSiteFileName);
+    struct stat st {};
+    if (::stat(pw::encodeFileName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if (!tabs().isEmpty()
+        && !pw::MessageBox::askYesNo(
+            tr("Load the site in %1? Its tabs, title and size replace the window's.").arg(folder)))
+        return;
+    openSite(folder);
+}
+
+void MainWindow::onOpenSiteTriggered()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Open site"), destination());
+    if (!folder.isEmpty())
+        openSite(folder);
+}
 
 QStringList MainWindow::tabs() const { return m_tabs->tabs(); }
 
@@ -242,7 +314,7 @@ void MainWindow::showSize()
 
 void MainWindow::generate()
 {
-    const pw::GenerationResult result = generate(kButtonOptions);
+    const pw::GenerationResult result = generate(pageOptions());
     if (!result.failure)
         return;
     if (result.failure->kind == pw::GenerationFailure::Kind::Refused)

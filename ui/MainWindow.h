@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class HelpWindow;
@@ -39,8 +40,17 @@ public:
     // Writes the page set as "Generate!" does, with the given options, and says in the status bar
     // what it wrote; it shows no box: the caller reports a failure.
     pw::GenerationResult generate(const pw::PageOptions& options);
-    // What "Generate!" writes: a GIF beside every bitmap, and each page's own content kept.
-    static inline const pw::PageOptions kButtonOptions{.altText = false, .gif = true, .keepContent = true};
+    // What "Generate!" writes: each page's own content kept, and the site's options (a new window:
+    // classic pages with a GIF beside every bitmap, no ALT texts, the locale's language).
+    pw::PageOptions pageOptions() const;
+
+    // Loads the site that a site file records, given the file or its folder: its tabs, title,
+    // size and options, and its folder as the destination. Throws SiteFileError or InOutError and
+    // changes nothing when the site cannot be loaded.
+    void openSite(const QString& fileOrFolder);
+    // The system menu's "Modern pages".
+    void setModernPages(bool on);
+    bool modernPages() const;
 
     QStringList tabs() const;
     QString pageTitle() const;
@@ -65,6 +75,8 @@ private:
     void generate();
     void showHelp();
     void clearStatus();
+    void onFolderEntered(const QString& folder);
+    void onOpenSiteTriggered();
 
     pw::ClassicTabControl* m_tabs;
     pw::ClassicStatusBar* m_statusBar;
@@ -86,4 +98,10 @@ private:
     pw::DriveComboBox* m_driveSelector;
     pw::DirectoryListBox* m_folderTree;
     HelpWindow* m_helpWindow;
+    QAction* m_modernPagesAction;
+    QAction* m_openSiteAction;
+    // The options a loaded site brings that no control shows.
+    QString m_language;
+    bool m_gif = true;
+    bool m_alt = false;
 };
