@@ -6,20 +6,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <variant>
 
 namespace pw::batch {
 
+// What the command line asks for. An option not given is empty: the site file's value with
+// --site, else the window's default.
 struct BatchOptions {
-    QString out;            // empty: the current directory
-    QString title;
-    bool titleGiven = false;
-    QSize size = MainWindow::kDefaultSize;
-    bool gif = true;
-    bool alt = false;
+    QString out;  // empty: the current directory
+    QString site; // --site: the folder (or its site file) whose recorded site is made again
+    std::optional<QString> title;
+    std::optional<QSize> size;
+    std::optional<bool> gif;
+    std::optional<bool> alt;
+    std::optional<PageForm> pages;
+    std::optional<QString> lang;
     bool fresh = false;
     bool quiet = false;
-    QStringList tabs;
+    QStringList tabs; // empty with --site: the recorded tabs
 };
 
 struct UsageError {

@@ -29,15 +29,16 @@ private:
     std::ostream& m_err;
 };
 
-// Why --out cannot be the destination; empty when it can.
-QString outFolderProblem(const QString& out)
+// Why the folder given with the option cannot be the destination; empty when it can.
+QString outFolderProblem(const QString& folder, const char* option)
 {
+    const QString named = QStringLiteral("%1 %2").arg(QLatin1String(option), folder);
     struct stat st {};
-    if (::stat(encodeFileName(out).constData(), &st) != 0)
-        return errno == ENOENT ? QStringLiteral("--out %1: no such folder").arg(out)
-                               : QStringLiteral("--out %1: %2").arg(out, QString::fromLocal8Bit(std::strerror(errno)));
+    if (::stat(encodeFileName(folder).constData(), &st) != 0)
+        return errno == ENOENT ? named + QStringLiteral(": no such folder")
+                               : named + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
     if (!S_ISDIR(st.st_mode))
-        return QStringLiteral("--out %1: not a folder").arg(out);
+        return named + QStringLiteral(": not a folder");
     return {};
 }
 
@@ -62,14 +63,16 @@ bool listFiles(std::ostream& out, const QStringList& paths)
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
 {
     Reporter reporter(err);
-    if (!options.out.isEmpty()) {
-        if (const QString problem = outFolderProblem(options.out); !problem.isEmpty()) {
+    const QString folderGiven = options.site.isEmpty() ? options.out : options.site;
+    if (!folderGiven.isEmpty()) {
+        if (const QString problem = outFolderProblem(folderGiven, options.site.isEmpty() ? "--out" : "--site");
+            !problem.isEmpty()) {
             reporter.say(problem);
             return 1;
         }
     }
 
-    QString destination = options.out;
+    QString destination = folderGiven;
     if (destination.isEmpty()) {
         try {
             destination = currentFolder();
@@ -85,12 +88,24 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     window.show();
     try {
         window.setDestination(destination);
-        for (const QString& name : options.tabs)
-            window.addTab(name);
-        if (options.titleGiven)
-            window.setPageTitle(options.title);
-        window.resize(options.size);
-        result = window.generate({.altText = options.alt, .gif = options.gif, .keepContent = !options.fresh});
+        if (!options.site.isEmpty())
+            window.openSite(options.site);
+        if (!options.tabs.isEmpty()) {
+            window.clearTabs();
+            for (const QString& name : options.tabs)
+                window.addTab(name);
+        }
+        if (options.title)
+            window.setPageTitle(*options.title);
+        if (options.size)
+            window.resize(*options.size);
+        PageOptions pageOptions = window.pageOptions();
+        pageOptions.altText = options.alt.value_or(pageOptions.altText);
+        pageOptions.gif = options.gif.value_or(pageOptions.gif);
+        pageOptions.form = options.pages.value_or(pageOptions.form);
+        pageOptions.language = options.lang.value_or(pageOptions.language);
+        pageOptions.keepContent = !options.fresh;
+        result = window.generate(pageOptions);
     } catch (const Exception& e) {
         reporter.sayFailure(e.message() + u'.', e.detail());
         return 1;

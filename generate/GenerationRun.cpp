@@ -2,6 +2,7 @@
 
 #include "CaptureLayout.h"
 #include "ImageMapScan.h"
+#include "ModernPage.h"
 #include "PageWriter.h"
 #include "SiteFile.h"
 #include "TabFileStem.h"
@@ -12,6 +13,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileStore.h"
 #include "platform/GifFormat.h"
+#include "platform/PngFormat.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -33,6 +35,8 @@ constexpr std::array<QColor ClassicPalette::*, capture::kSideWidth> kRightEdgeCo
 const QString kLeftPiece = QStringLiteral("windowleftside");
 const QString kRightPiece = QStringLiteral("windowrightside");
 const QString kBottomPiece = QStringLiteral("windowbottom");
+// The modern pages' shared stylesheet, window.css.
+const QString kStyleSheet = QStringLiteral("window");
 
 QString quoted(const QString& text) { return u'"' + text + u'"'; }
 
@@ -54,10 +58,12 @@ public:
         , m_title(window.title())
         , m_width(window.width())
         , m_height(window.height())
+        , m_language(options.language.isEmpty() ? localeLanguage() : options.language)
     {
     }
 
     const QStringList& tabs() const { return m_tabs; }
+    bool modern() const { return m_options.form == PageForm::Modern; }
     // A folder that cannot be opened is reported as the first file that cannot be created in it.
     Folder openDestination() const
     {
@@ -82,6 +88,13 @@ public:
                                       "Rename the tab.")
                     .arg(quoted(m_tabs.at(i)), stem);
         }
+        if (modern()) {
+            for (int i = 0; i < m_tabs.size(); ++i)
+                if (tabFileStem(m_tabs.at(i), i) == kStyleSheet)
+                    return QStringLiteral("The tab %1 would be written as %2.html beside %2.css, the pages' "
+                                          "stylesheet. Rename the tab.")
+                        .arg(quoted(m_tabs.at(i)), kStyleSheet);
+        }
         return {};
     }
 
@@ -91,7 +104,7 @@ public:
             m_window.selectTab(i);
             capture(0, m_width, capture::kStripHeight);
             const QString stem = tabFileStem(m_tabs.at(i), i);
-            saveBitmap(files, stem);
+            saveImage(files, stem);
             PageContent page{
                 .title = m_title,
                 .width = m_width,
@@ -110,10 +123,14 @@ public:
                 auto [existing, path] = existingPage(files, i, pageName);
                 if (existing) {
                     content = contentToKeep(*existing, path);
-                    keepEditedHeights(*existing, page);
+                    if (!modern())
+                        keepEditedHeights(*existing, page);
                 }
             }
-            writeTabPage(files, pageName, page, m_options, content);
+            if (modern())
+                files.write(pageName, modernPage(page, m_language, content.value_or(kModernDefaultContent)));
+            else
+                writeTabPage(files, pageName, page, m_options, content);
         }
         m_window.selectTab(-1);
         warnOfSharedNames();
@@ -137,7 +154,7 @@ public:
             .height = m_height,
             .tabs = m_tabs,
             .pages = QLatin1String(m_options.form == PageForm::Modern ? kModernPages : kClassicPages),
-            .lang = m_options.language,
+            .lang = m_language,
             .gif = m_options.gif,
             .alt = m_options.altText,
         };
@@ -147,7 +164,7 @@ public:
     void writeFramePieces(FileTransaction& files)
     {
         capture(capture::kStripHeight, capture::kSideWidth, capture::kSideHeight);
-        saveBitmap(files, kLeftPiece);
+        saveImage(files, kLeftPiece);
 
         Canvas& canvas = m_bitmap.canvas();
         for (int x = 0; x < capture::kSideWidth; ++x) {
@@ -155,10 +172,12 @@ public:
             canvas.moveTo(x, 0);
             canvas.lineTo(x, capture::kSideHeight);
         }
-        saveBitmap(files, kRightPiece);
+        saveImage(files, kRightPiece);
 
         capture(m_height - capture::kBottomHeight, m_width, capture::kBottomHeight);
-        saveBitmap(files, kBottomPiece);
+        saveImage(files, kBottomPiece);
+        if (modern())
+            files.write(kStyleSheet + QStringLiteral(".css"), windowStyleSheet(m_width, m_height));
     }
 
 private:
@@ -172,8 +191,12 @@ private:
                                    QRect(windowOrigin + QPoint(0, top), QSize(columns, rows)));
     }
 
-    void saveBitmap(FileTransaction& files, const QString& stem)
+    void saveImage(FileTransaction& files, const QString& stem)
     {
+        if (modern()) {
+            files.write(stem + QStringLiteral(".png"), encodePng(m_bitmap.image()));
+            return;
+        }
         files.write(stem + QStringLiteral(".bmp"), encodeBmp(m_bitmap.image(), m_bitmap.width(), m_bitmap.height()));
         if (m_options.gif)
             saveGif(files, stem);
@@ -270,6 +293,7 @@ private:
     QStringList m_warnings;
     int m_firstUnlinked = 0; // past the last tab that some page links to
     std::optional<SiteDefinition> m_previous;
+    const QString m_language;
 };
 
 } // namespace

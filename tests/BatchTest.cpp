@@ -38,23 +38,26 @@ TEST(BatchOptions, Parsing)
     };
     const BatchOptions defaults = ok({"Home"});
     EXPECT_EQ(defaults.out, "");
-    EXPECT_FALSE(defaults.titleGiven);
-    EXPECT_EQ(defaults.size, QSize(485, 308));
-    EXPECT_TRUE(defaults.gif) << "GIFs by default, as the window writes them";
-    EXPECT_FALSE(defaults.alt || defaults.quiet);
-    EXPECT_FALSE(ok({"--no-gif"}).gif);
+    EXPECT_FALSE(defaults.title || defaults.size || defaults.gif || defaults.alt || defaults.pages || defaults.lang)
+        << "nothing given: the window's defaults, or the site file's values";
+    EXPECT_FALSE(defaults.quiet || defaults.fresh);
     EXPECT_EQ(defaults.tabs, QStringList{"Home"});
+    EXPECT_EQ(ok({"--no-gif"}).gif, false);
+    EXPECT_EQ(ok({"--gif"}).gif, true);
 
     const BatchOptions all = ok({"--out", "site", "Home", "--title=My <b>", "--size", "640x400", "--gif", "--alt",
-                                 "--quiet", "", "--", "--odd", "-x"});
+                                 "--pages", "modern", "--lang", "pt-BR", "--quiet", "", "--", "--odd", "-x"});
     EXPECT_EQ(all.out, "site");
-    EXPECT_TRUE(all.titleGiven);
     EXPECT_EQ(all.title, "My <b>");
     EXPECT_EQ(all.size, QSize(640, 400));
-    EXPECT_TRUE(all.gif && all.alt && all.quiet);
+    EXPECT_TRUE(*all.gif && *all.alt && all.quiet);
+    EXPECT_EQ(all.pages, pw::PageForm::Modern);
+    EXPECT_EQ(all.lang, "pt-BR");
     EXPECT_EQ(all.tabs, QStringList({"Home", "", "--odd", "-x"}));
-    EXPECT_TRUE(ok({"--title", ""}).titleGiven);
+    EXPECT_EQ(ok({"--title", ""}).title, "");
     EXPECT_EQ(ok({"--size=160x100"}).size, QSize(160, 100));
+    EXPECT_EQ(ok({"--site", "web"}).site, "web");
+    EXPECT_EQ(ok({"--pages", "classic"}).pages, pw::PageForm::Classic);
 
     const struct {
         QStringList args;
@@ -71,6 +74,11 @@ TEST(BatchOptions, Parsing)
         {{"--frobnicate", "Home"}, "Unknown option 'frobnicate'."},
         {{"--gif=yes"}, "Unexpected value after '--gif'."},
         {{"--gif", "--no-gif"}, "cannot go together"},
+        {{"--site", "a", "--out", "b"}, "does not go with --out"},
+        {{"--site="}, "--site needs a folder"},
+        {{"--pages", "fancy"}, "--pages takes classic or modern, not 'fancy'"},
+        {{"--lang", "en_US"}, "--lang takes a language tag such as de or pt-BR, not 'en_US'"},
+        {{"--lang", ""}, "--lang takes a language tag"},
     };
     for (const auto& e : errors) {
         const ParsedArguments parsed = parseArguments(e.args);

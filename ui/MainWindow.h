@@ -34,6 +34,7 @@ public:
 
     // What a user does, for the programs and tests that drive the window.
     void addTab(const QString& name);           // types the name and presses "Add"
+    void clearTabs();                           // presses "Clear"
     void setPageTitle(const QString& title);    // types the title in place of the old one
     void setDestination(const QString& folder); // throws InOutError when it cannot be entered
     void selectTab(int index);                  // clicks the tab; -1 selects none
@@ -68,7 +69,6 @@ private:
 
     void addTab();
     void removeSelectedTab();
-    void clearTabs();
     void copyPickedTabToEdit();
     void followTitle();
     void showSize();

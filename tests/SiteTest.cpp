@@ -1,0 +1,224 @@
+#include "Support.h"
+#include "app/Startup.h"
+#include "generate/ContentCell.h"
+#include "generate/SiteFile.h"
+#include "platform/DirectoryListBox.h"
+#include "platform/Edit.h"
+#include "platform/ListBox.h"
+#include "platform/MessageBox.h"
+#include "ui/MainWindow.h"
+
+#include <QDir>
+#include <QMap>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kStart = pw::kContentStartMarker;
+const QByteArray kEnd = pw::kContentEndMarker;
+
+// Every file of the folder with its bytes.
+QMap<QString, QByteArray> filesOf(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, test::readFile(folder + "/" + name));
+    return files;
+}
+
+int runBatch(const QStringList& args, QString* err = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(PANEWEAVER_BATCH), QStringList{"--quiet"} + args);
+    p.waitForFinished(60000);
+    if (err)
+        *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitCode();
+}
+
+void writeSite(const QString& folder, const pw::SiteDefinition& site)
+{
+    test::writeFile(folder + "/" + pw::kSiteFileName, pw::siteFileBytes(site));
+}
+
+const pw::SiteDefinition kSite{.title = "Pixel Garden",
+                               .width = 520,
+                               .height = 330,
+                               .tabs = {"Home", "Plants", "Contact"},
+                               .pages = "classic",
+                               .lang = "de",
+                               .gif = true,
+                               .alt = true};
+
+class SiteWindow : public ::testing::Test {
+protected:
+    test::MainWindowFixture fx;
+    QTemporaryDir site, byBatch;
+    MainWindow& window() { return fx.window(); }
+    void clickGenerate() { QTest::mouseClick(fx.ui().generateButton, Qt::LeftButton); }
+    // The page set the batch program makes from the same site file.
+    QMap<QString, QByteArray> batchSet()
+    {
+        writeSite(byBatch.path(), kSite);
+        EXPECT_EQ(runBatch({"--site", byBatch.path()}), 0);
+        return filesOf(byBatch.path());
+    }
+    void SetUp() override
+    {
+        writeSite(site.path(), kSite);
+        pw::MessageBox::clearLastShown();
+    }
+};
+
+TEST_F(SiteWindow, OpenedSitesWriteThePageSetTheBatchProgramWrites)
+{
+    const QMap<QString, QByteArray> expected = batchSet();
+    ASSERT_TRUE(expected.contains("plants.gif"));
+    const struct {
+        const char* name;
+        std::function<void(SiteWindow&)> open;
+    } ways[] = {
+        {"argument: the folder", [](SiteWindow& t) { openSiteAtStart(t.window(), {t.site.path()}); }},
+        {"argument: the site file",
+         [](SiteWindow& t) { openSiteAtStart(t.window(), {t.site.path() + "/paneweaver.json"}); }},
+        {"started in the folder",
+         [](SiteWindow& t) {
+             t.window().setDestination(t.site.path());
+             openSiteAtStart(t.window(), {});
+         }},
+        {"chosen in the tree, no tabs yet", [](SiteWindow& t) { t.fx.ui().folderTree->enter(t.site.path()); }},
+        {"chosen in the tree, tabs typed, Yes",
+         [](SiteWindow& t) {
+             t.fx.typeTabs({"Old"});
+             pw::MessageBox::setNextAnswer(QMessageBox::Yes);
+             t.fx.ui().folderTree->enter(t.site.path());
+             ASSERT_TRUE(pw::MessageBox::lastShown());
+             EXPECT_EQ(pw::MessageBox::lastShown()->text, "Load the site in " + t.site.path()
+                                                              + "? Its tabs, title and size replace the window's.");
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        window().clearTabs();
+        window().resize(MainWindow::kDefaultSize);
+        way.open(*this);
+        EXPECT_EQ(window().tabs(), kSite.tabs);
+        EXPECT_EQ(window().pageTitle(), kSite.title);
+        EXPECT_EQ(window().caption(), kSite.title) << "the title bar follows, as when it is typed";
+        EXPECT_EQ(window().size(), QSize(520, 330));
+        EXPECT_EQ(window().destination(), site.path());
+        EXPECT_EQ(fx.ui().tabList->count(), 3);
+        clickGenerate();
+        EXPECT_EQ(filesOf(site.path()), expected);
+        for (const QString& name : QDir(site.path()).entryList(QDir::Files))
+            if (name != pw::kSiteFileName)
+                QFile::remove(site.filePath(name));
+    }
+}
+
+TEST_F(SiteWindow, NoToTheQuestionOnlyChangesTheDestination)
+{
+    fx.typeTabs({"Mine"});
+    window().setPageTitle("My own");
+    pw::MessageBox::setNextAnswer(QMessageBox::No);
+    fx.ui().folderTree->enter(site.path());
+    EXPECT_EQ(window().tabs(), QStringList{"Mine"});
+    EXPECT_EQ(window().pageTitle(), "My own");
+    EXPECT_EQ(window().destination(), site.path());
+}
+
+TEST_F(SiteWindow, ABadSiteFileIsShownAndChangesNothing)
+{
+    fx.typeTabs({"Mine"});
+    const QString before = window().destination();
+    test::writeFile(site.filePath("paneweaver.json"), "{\"format\": 1, \"width\": 99999, \"height\": 308, \"tabs\": [\"A\"]}");
+    openSiteAtStart(window(), {site.path()});
+    ASSERT_TRUE(pw::MessageBox::lastShown());
+    EXPECT_EQ(pw::MessageBox::lastShown()->text,
+              site.filePath("paneweaver.json") + ": \"width\" must be a whole number from 160 to 8192.");
+    EXPECT_EQ(window().tabs(), QStringList{"Mine"});
+    EXPECT_EQ(window().destination(), before);
+
+    QString err;
+    EXPECT_EQ(runBatch({"--site", site.path()}, &err), 1);
+    EXPECT_EQ(err, "paneweaver-batch: " + site.filePath("paneweaver.json")
+                       + ": \"width\" must be a whole number from 160 to 8192.\n");
+    EXPECT_EQ(QDir(site.path()).entryList(QDir::Files), QStringList{"paneweaver.json"}) << "nothing written";
+}
+
+TEST(SiteBatch, OptionsBesideSiteReplaceTheRecordedOnesAndAreRecorded)
+{
+    QTemporaryDir dir;
+    writeSite(dir.path(), kSite);
+    ASSERT_EQ(runBatch({"--site", dir.path()}), 0);
+    EXPECT_EQ(pw::loadSiteFile(dir.filePath("paneweaver.json")), kSite) << "made again as recorded";
+
+    ASSERT_EQ(runBatch({"--site", dir.path(), "--title", "New", "--size", "600x400", "--no-gif", "--", "Home",
+                        "Plants", "Contact", "News"}),
+              0);
+    pw::SiteDefinition changed = kSite;
+    changed.title = "New";
+    changed.width = 600;
+    changed.height = 400;
+    changed.gif = false;
+    changed.tabs.append("News");
+    EXPECT_EQ(pw::loadSiteFile(dir.filePath("paneweaver.json")), changed);
+    EXPECT_TRUE(test::readFile(dir.filePath("news.html")).contains("<TITLE>New</TITLE>"));
+}
+
+TEST(SiteBatch, AFailedRunLeavesTheOldSiteFileAsItWas)
+{
+    QTemporaryDir dir;
+    writeSite(dir.path(), kSite);
+    const QByteArray before = test::readFile(dir.filePath("paneweaver.json"));
+    QDir(dir.path()).mkdir("news.bmp"); // a folder where a file must go
+    EXPECT_EQ(runBatch({"--site", dir.path(), "--", "Home", "News"}), 1);
+    EXPECT_EQ(test::readFile(dir.filePath("paneweaver.json")), before);
+}
+
+// What regenerating a site does to pages that its owner edited, renamed or left behind.
+TEST(SiteBatch, HeightsRenamesAndPagesWithoutTab)
+{
+    QTemporaryDir dir;
+    const QString out = dir.path();
+    ASSERT_EQ(runBatch({"--out", out, "Home", "About us", "Contact"}), 0);
+    // The owner makes the home page's frame longer and writes into two pages.
+    QByteArray home = test::readFile(dir.filePath("home.html"));
+    home.replace("windowleftside.gif\" WIDTH=8 HEIGHT=308", "windowleftside.gif\" WIDTH=8 HEIGHT=900");
+    home.replace("windowrightside.gif\" WIDTH=8 HEIGHT=308", "windowrightside.gif\" WIDTH=8 HEIGHT=900");
+    home.replace(kStart + "\r\n \r\n", kStart + "\r\n<p>Long page</p>\r\n");
+    test::writeFile(dir.filePath("home.html"), home);
+    QByteArray aboutus = test::readFile(dir.filePath("aboutus.html"));
+    aboutus.replace(kStart + "\r\n \r\n", kStart + "\r\n<p>Who we are</p>\r\n");
+    test::writeFile(dir.filePath("aboutus.html"), aboutus);
+
+    // A week later: a taller window, "About us" renamed in place to "Team", "Contact" removed.
+    QString err;
+    ASSERT_EQ(runBatch({"--site", out, "--size", "485x400", "--", "Home", "Team"}, &err), 0);
+    const QByteArray newHome = test::readFile(dir.filePath("home.html"));
+    EXPECT_TRUE(newHome.contains("windowleftside.gif\" WIDTH=8 HEIGHT=900")) << "the owner's number stays";
+    EXPECT_TRUE(newHome.contains("windowrightside.gif\" WIDTH=8 HEIGHT=900"));
+    EXPECT_TRUE(newHome.contains("<p>Long page</p>"));
+    const QByteArray team = test::readFile(dir.filePath("team.html"));
+    EXPECT_TRUE(team.contains("<p>Who we are</p>")) << "the renamed tab keeps its page's content";
+    EXPECT_TRUE(team.contains("windowleftside.gif\" WIDTH=8 HEIGHT=400")) << "an unedited number follows the window";
+    EXPECT_EQ(test::readFile(dir.filePath("aboutus.html")), aboutus) << "the old page is left where it is";
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("contact.html"))) << "pages are never deleted";
+    EXPECT_TRUE(err.contains("paneweaver-batch: aboutus.html belongs to no tab any more; its content is still there."))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("paneweaver-batch: contact.html belongs to no tab any more; its content is still there."));
+
+    // Inserting a tab is no rename: the tab that stood there is still in the site.
+    ASSERT_EQ(runBatch({"--site", out, "--", "Home", "Shop", "Team"}), 0);
+    EXPECT_FALSE(test::readFile(dir.filePath("shop.html")).contains("<p>Who we are</p>"));
+    EXPECT_TRUE(test::readFile(dir.filePath("team.html")).contains("<p>Who we are</p>"));
+}
+
+} // namespace
