@@ -53,17 +53,21 @@ QString percentOf(int part, int whole)
     return number + u'%';
 }
 
-// The link over the columns from `left` to `right` of the area's tab; its text is the caption, or
-// the file name where the caption is blank, so that no link goes without a name.
+// The link over the columns from `left` to `right` of the area's tab, its text the caption. A blank
+// caption names no link: its file name does.
 QString tabLink(const PageContent& page, const MapArea& area, int left, int right)
 {
     const QString caption = page.captions.at(area.tab);
     const QString stem = tabFileStem(caption, area.tab);
-    const QString current = area.tab == page.selected ? QStringLiteral(R"( aria-current="page")") : QString();
+    QString attributes;
+    if (isBlank(caption))
+        attributes += QStringLiteral(R"( aria-label="%1")").arg(stem);
+    if (area.tab == page.selected)
+        attributes += QStringLiteral(R"( aria-current="page")");
     return QStringLiteral(R"(<a href="%1.html" style="left: %2; width: %3"%4>)"
                           R"(<span class="visually-hidden">%5</span></a>)")
-        .arg(stem, percentOf(left, page.width), percentOf(right - left + 1, page.width), current,
-             htmlText(isBlank(caption) ? stem : caption));
+        .arg(stem, percentOf(left, page.width), percentOf(right - left + 1, page.width), attributes,
+             htmlText(caption));
 }
 
 // One link per area. Where areas overlap (the selected tab's reaches over its left neighbour's),

@@ -117,8 +117,11 @@ TEST(ModernPage, TabLinksLieOverTheirTabsInHundredthsOfTheWidth)
 
     // A blank caption's link is named by its file name.
     page.captions = {"  "};
-    EXPECT_EQ(linksOf(pw::modernPage(page, "en")), QList<Link>({{"ExtendedTab0.html", "1.0309%", "7.2165%",
-                                                                 "ExtendedTab0", true}}));
+    EXPECT_EQ(occurrences(pw::modernPage(page, "en"),
+                          R"(<a href="ExtendedTab0.html" style="left: 1.0309%; width: 7.2165%")"
+                          R"( aria-label="ExtendedTab0" aria-current="page">)"
+                          R"(<span class="visually-hidden">  </span></a>)"),
+              1);
 }
 
 TEST(ModernPage, PagesWithoutALinkOrWithoutTheirOwn)
