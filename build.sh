@@ -18,6 +18,7 @@ test_packages=(libgtest-dev                           # the unit tests
                libbenchmark-dev                       # the benchmark, built with the tests
                xvfb:xvfb-run xauth xdotool            # the real window on an X server
                chromium:chromium nodejs:node npm:npm  # the page sets in a browser
+               default-jre-headless:java              # the Nu Html Checker on the modern pages
                lintian)                               # the package check
 
 missing_packages() {

@@ -1,7 +1,7 @@
 // Opens page sets made by paneweaver-batch in Chromium, served over HTTP on the loopback address,
 // and checks them as a visitor meets them: every image loads at its size, the title reads as
-// typed, a click on every visible tab's caption opens that tab's page, and text put into the
-// content cell shows inside the window.
+// typed, the image map links exactly the tabs the window shows whole, a click on every one of their
+// captions opens that tab's page, and text put into the content cell shows inside the window.
 // Usage: node pagesets.test.mjs PANEWEAVER_BATCH PANEWEAVER_TAB_GEOMETRY
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -123,8 +123,15 @@ try {
         && bottom.height === 26, `${where}: bottom image ${JSON.stringify(bottom)}`);
       if (!strip) continue;
 
-      // A click on the centre of every visible tab's caption opens that tab's page.
-      for (const tab of visible) {
+      // The k-th area of the map links tab k. Every tab the window shows whole has one, and every
+      // tab that has one is clicked, on the part of its caption inside the window.
+      const linked = await page.$$eval('area', (areas) => areas.map((a) => a.getAttribute('href')));
+      const linkedTabs = geometry.tabs.slice(0, linked.length);
+      check(linked.length >= visible.length && linkedTabs.every((tab, k) =>
+        tab.shown && linked[k] === `${stem(set.tabs[tab.index], tab.index)}.html`),
+      `${where}: the map links ${JSON.stringify(linked)}, the window shows ${JSON.stringify(geometry.tabs)}`);
+
+      for (const tab of linkedTabs) {
         const target = stem(set.tabs[tab.index], tab.index);
         await page.goto(base + own + '.html', { waitUntil: 'load' });
         await page.evaluate(() => { window.beforeClick = true; });

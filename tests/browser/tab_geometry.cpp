@@ -1,5 +1,6 @@
 // Prints, as JSON, where the real window draws each tab's caption for the given tabs and window
-// size, in strip pixels, and whether the tab is wholly visible. The browser test clicks there,
+// size, in strip pixels (the middle of the part inside the window for a tab cut off at its edge),
+// whether the tab is wholly visible, and whether any of its caption is shown. The browser test clicks there,
 // knowing nothing of the pages' image maps.
 // Usage: paneweaver-tab-geometry [--size WxH] TAB...
 #include "app/Startup.h"
@@ -30,20 +31,28 @@ int main(int argc, char** argv)
     pw::Application app(argv[0]);
     prepareApplication();
     MainWindow window;
+    // Shown, as the batch program shows it, so that the layout gives the tab control the window's
+    // width; a window never shown keeps its controls at their first size.
+    window.show();
     window.resize(options.size);
     for (const QString& name : options.tabs)
         window.addTab(name);
     const pw::ClassicTabControl& tabs = window.tabControl();
     const QPoint clientOrigin(pw::FrameGeometry::kBorder, pw::FrameGeometry::kClientTop);
     QJsonArray out;
+    // Inside the display area's right edge: what a tab cut off at the window's edge still shows.
+    const QRect shownPart(0, 0, tabs.width() - 2, tabs.height());
     for (int i = 0; i < tabs.count(); ++i) {
-        const QPoint centre = tabs.captionRect(i).center() + clientOrigin;
+        const QRect caption = tabs.captionRect(i);
+        const QRect shownCaption = caption & shownPart;
+        const QPoint centre = (shownCaption.isEmpty() ? caption : shownCaption).center() + clientOrigin;
         out.append(QJsonObject{
             {"index", i},
             {"caption", tabs.tabs().at(i)},
             {"x", centre.x()},
             {"y", centre.y()},
             {"visible", tabs.selectedTabRect(i).right() < tabs.width() - 2},
+            {"shown", !shownCaption.isEmpty()},
         });
     }
     std::fputs(QJsonDocument(QJsonObject{{"width", window.width()}, {"height", window.height()}, {"tabs", out}})

@@ -1,0 +1,292 @@
+#include "Support.h"
+#include "generate/CaptureLayout.h"
+#include "generate/ContentCell.h"
+#include "generate/ModernPage.h"
+#include "generate/PageWriter.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kStart = pw::kContentStartMarker;
+const QByteArray kEnd = pw::kContentEndMarker;
+
+// Three tabs in a window 500 pixels wide, the second one's page.
+pw::PageContent threeTabs()
+{
+    return {.title = R"(<b>&")", .width = 500, .height = 320, .selected = 1, .captions = {"Home", "About us", "Café"},
+            .areas = {{5, 39, 0}, {42, 69, 1}, {73, 99, 2}}};
+}
+
+qsizetype occurrences(const QByteArray& text, const QByteArray& part)
+{
+    qsizetype n = 0;
+    for (qsizetype at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + 1))
+        ++n;
+    return n;
+}
+
+struct Link {
+    QString href, left, width, caption;
+    bool current;
+    bool operator==(const Link&) const = default;
+};
+
+void PrintTo(const Link& l, std::ostream* os)
+{
+    *os << l.href.toStdString() << " " << l.left.toStdString() << " " << l.width.toStdString() << " "
+        << l.caption.toStdString() << (l.current ? " current" : "");
+}
+
+// The tab links of a page's nav, in order.
+QList<Link> linksOf(const QByteArray& page)
+{
+    const QString html = QString::fromUtf8(page);
+    const qsizetype navStart = html.indexOf(QStringLiteral("<nav>"));
+    const qsizetype navEnd = html.indexOf(QStringLiteral("</nav>"));
+    if (navStart < 0 || navEnd < navStart)
+        return {};
+    static const QRegularExpression link(
+        QStringLiteral(R"re(<a href="([^"]*)" style="left: ([^;"]*); width: ([^;"]*)"( aria-current="page")?>)re"
+                       R"re(<span class="visually-hidden">([^<]*)</span></a>)re"));
+    QList<Link> links;
+    for (const auto& m : link.globalMatch(html.mid(navStart, navEnd - navStart)))
+        links.append({m.captured(1), m.captured(2), m.captured(3), m.captured(5), m.capturedLength(4) > 0});
+    return links;
+}
+
+TEST(ModernPage, HeadAndFrameOfThePage)
+{
+    const QByteArray page = pw::modernPage(threeTabs(), "pt-BR");
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"))
+        << page.left(120).toStdString();
+    EXPECT_TRUE(page.endsWith("</html>\n"));
+    EXPECT_FALSE(page.contains('\r'));
+    EXPECT_EQ(occurrences(page, R"(<meta name="viewport" content="width=device-width, initial-scale=1">)"), 1);
+    // The tab's caption and the site's title; markup in the title is text.
+    EXPECT_EQ(occurrences(page, "<title>About us \xE2\x80\x93 &lt;b&gt;&amp;&quot;</title>\n"), 1);
+    EXPECT_EQ(occurrences(page, R"(<h1 class="visually-hidden">&lt;b&gt;&amp;&quot;</h1>)"), 1);
+    EXPECT_EQ(occurrences(page, "<b>"), 0);
+
+    const qsizetype windowCss = page.indexOf(R"(<link rel="stylesheet" href="window.css">)");
+    const qsizetype siteCss = page.indexOf(R"(<link rel="stylesheet" href="site.css">)");
+    EXPECT_GT(windowCss, 0);
+    EXPECT_GT(siteCss, windowCss);
+    EXPECT_LT(siteCss, page.indexOf("</head>"));
+
+    EXPECT_EQ(occurrences(page, R"(<img src="aboutus.png" width="500" height="45" alt="">)"), 1);
+    EXPECT_EQ(occurrences(page, R"(<img class="bottom" src="windowbottom.png" width="500" height="26" alt="">)"), 1);
+    EXPECT_EQ(occurrences(page, "<img"), 2) << "every other piece of the frame is a background";
+    EXPECT_EQ(occurrences(page, "<main>"), 1);
+    EXPECT_LT(page.indexOf(R"(<div class="side left">)"), page.indexOf("<main>"));
+    EXPECT_GT(page.indexOf(R"(<div class="side right">)"), page.indexOf("</main>"));
+}
+
+TEST(ModernPage, TabLinksLieOverTheirTabsInHundredthsOfTheWidth)
+{
+    const QList<Link> expected{
+        {"home.html", "1%", "7%", "Home", false},
+        {"aboutus.html", "8.4%", "5.6%", "About us", true},
+        {"caf.html", "14.6%", "5.4%", "Café", false},
+    };
+    EXPECT_EQ(linksOf(pw::modernPage(threeTabs(), "en")), expected);
+
+    // Where the image map's areas overlap, a click goes to the earlier one: the selected tab's area
+    // reaches over its left neighbour, and its link starts right of it. An area covered wholly keeps
+    // its own columns.
+    pw::PageContent overlapping = threeTabs();
+    overlapping.areas = {{7, 37, 0}, {7, 69, 1}, {72, 99, 2}, {80, 90, 3}};
+    overlapping.captions.append("Blog");
+    EXPECT_EQ(linksOf(pw::modernPage(overlapping, "en")), QList<Link>({
+                                                               {"home.html", "1.4%", "6.2%", "Home", false},
+                                                               {"aboutus.html", "7.6%", "6.4%", "About us", true},
+                                                               {"caf.html", "14.4%", "5.6%", "Café", false},
+                                                               {"blog.html", "16%", "2.2%", "Blog", false},
+                                                           }));
+
+    // Rounded to four decimals, and no further: 5/485 and 35/485 of the width.
+    pw::PageContent page = threeTabs();
+    page.width = 485;
+    page.areas = {{5, 39, 0}};
+    page.captions = {"<&>"};
+    page.selected = 0;
+    EXPECT_EQ(linksOf(pw::modernPage(page, "en")), QList<Link>({{"ExtendedTab0.html", "1.0309%", "7.2165%",
+                                                                 "&lt;&amp;&gt;", true}}));
+
+    // A blank caption's link is named by its file name.
+    page.captions = {"  "};
+    EXPECT_EQ(occurrences(pw::modernPage(page, "en"),
+                          R"(<a href="ExtendedTab0.html" style="left: 1.0309%; width: 7.2165%")"
+                          R"( aria-label="ExtendedTab0" aria-current="page">)"
+                          R"(<span class="visually-hidden">  </span></a>)"),
+              1);
+}
+
+TEST(ModernPage, PagesWithoutALinkOrWithoutTheirOwn)
+{
+    pw::PageContent page = threeTabs();
+    page.selected = 2;
+    page.areas = {{5, 39, 0}, {42, 69, 1}}; // the third tab lies beyond the window's edge
+    const QByteArray beyond = pw::modernPage(page, "en");
+    EXPECT_EQ(linksOf(beyond).size(), 2);
+    EXPECT_FALSE(beyond.contains("aria-current"));
+    EXPECT_EQ(occurrences(beyond, R"(<img src="caf.png")"), 1);
+
+    page.areas = {};
+    const QByteArray none = pw::modernPage(page, "en");
+    EXPECT_FALSE(none.contains("<nav")) << "no empty navigation";
+    EXPECT_EQ(occurrences(none, kStart), 1);
+}
+
+TEST(ModernPage, TitlesThatAreBlankOrHoldControlCharacters)
+{
+    const struct {
+        const char* name;
+        QString caption, title;
+        QByteArray documentTitle, heading;
+    } cases[] = {
+        {"no site title: the tab alone", "Plants", "  ", "Plants", "Plants"},
+        {"blank caption: the site alone", " ", "Garden", "Garden", "Garden"},
+        {"both blank: the file name", " ", "", "ExtendedTab0", "ExtendedTab0"},
+        {"control characters become U+FFFD", "Tab", QString("A\x01" "B") + QChar(0x85) + QChar(0xFFFF),
+         "Tab \xE2\x80\x93 A\xEF\xBF\xBD" "B\xEF\xBF\xBD\xEF\xBF\xBD", "A\xEF\xBF\xBD" "B\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pw::PageContent page{.title = c.title, .width = 485, .height = 308, .selected = 0,
+                                   .captions = {c.caption}, .areas = {}};
+        const QByteArray html = pw::modernPage(page, "en");
+        EXPECT_EQ(occurrences(html, "<title>" + c.documentTitle + "</title>"), 1);
+        EXPECT_EQ(occurrences(html, R"(<h1 class="visually-hidden">)" + c.heading + "</h1>"), 1);
+    }
+}
+
+TEST(ModernPage, ContentCellBetweenTheClassicMarkers)
+{
+    const QByteArray fresh = pw::modernPage(threeTabs(), "en");
+    EXPECT_EQ(occurrences(fresh, kStart), 1);
+    EXPECT_EQ(occurrences(fresh, kEnd), 1);
+    EXPECT_EQ(occurrences(fresh, kStart + "\n\n" + kEnd + "\n"), 1) << "a blank line between the markers";
+    const qsizetype main = fresh.indexOf("<main>"), start = fresh.indexOf(kStart), end = fresh.indexOf(kEnd);
+    EXPECT_LT(fresh.indexOf("<h1"), start);
+    EXPECT_TRUE(main < start && start < end && end < fresh.indexOf("</main>"));
+    EXPECT_EQ(pw::contentCellOf(fresh), QByteArray("\n"));
+
+    // A classic page's content, in any encoding and line ends, comes back byte for byte, and goes
+    // back into a classic page the same.
+    const QByteArray own = "<p>Caf\xE9</p>\r\n<p>Caf\xC3\xA9</p>\n\r\n";
+    const QByteArray classicPage =
+        pw::encodePage(pw::pageLines(threeTabs())).replace(kStart + "\r\n \r\n \r\n \r\n", kStart + "\r\n" + own);
+    ASSERT_EQ(pw::contentCellOf(classicPage), own);
+    const QByteArray modern = pw::modernPage(threeTabs(), "en", own);
+    EXPECT_EQ(pw::contentCellOf(modern), own);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("aboutus.html");
+    test::writeFile(path, modern);
+    pw::writeTabPage(path, threeTabs(), {.keepContent = true});
+    const QByteArray classicAgain = test::readFile(path);
+    EXPECT_TRUE(classicAgain.startsWith("<!-- This page was created by Paneweaver"));
+    EXPECT_EQ(pw::contentCellOf(classicAgain), own);
+
+    // Content whose last line has no line end still leaves the end marker on a line of its own.
+    EXPECT_EQ(pw::contentCellOf(pw::modernPage(threeTabs(), "en", "<p>x</p>")), QByteArray("<p>x</p>\n"));
+    EXPECT_EQ(pw::contentCellOf(pw::modernPage(threeTabs(), "en", "")), QByteArray(""));
+}
+
+TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
+{
+    const struct {
+        int width, height;
+        QByteArray expected[4];
+    } cases[] = {
+        {485, 308,
+         {"  width: 485px;\n  max-width: 100%;\n", "  aspect-ratio: 485 / 379;\n", "@media (width < 485px) {\n",
+          "  grid-template-columns: 8fr minmax(0, 469fr) 8fr;\n"}},
+        {640, 400,
+         {"  width: 640px;\n  max-width: 100%;\n", "  aspect-ratio: 640 / 471;\n", "@media (width < 640px) {\n",
+          "  grid-template-columns: 8fr minmax(0, 624fr) 8fr;\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QByteArray css = pw::windowStyleSheet(c.width, c.height);
+        for (const QByteArray& part : c.expected)
+            EXPECT_EQ(occurrences(css, part), 1) << part.toStdString();
+        EXPECT_EQ(occurrences(css, "@media"), 1);
+        EXPECT_FALSE(css.contains("%1")) << "every placeholder filled";
+    }
+
+    // The pieces are sharp at full size and smooth below it; the links span the tabs' rows.
+    const QByteArray css = pw::windowStyleSheet(485, 308);
+    const qsizetype media = css.indexOf("@media");
+    EXPECT_EQ(occurrences(css.left(media), "image-rendering: pixelated;"), 1);
+    EXPECT_EQ(occurrences(css.mid(media), "image-rendering: auto;"), 1);
+    EXPECT_EQ(occurrences(css, "url(windowleftside.png)"), 1);
+    EXPECT_EQ(occurrences(css, "url(windowrightside.png)"), 1);
+    EXPECT_EQ(occurrences(css, "  top: 60%;\n  height: 35.5556%;\n"), 1); // rows 27 to 42 of 45
+    EXPECT_EQ(occurrences(css, ":focus-visible {\n  outline: 1px dotted #000000;"), 1);
+}
+
+TEST(LanguageTag, Forms)
+{
+    const struct {
+        const char* tag;
+        bool wellFormed;
+    } cases[] = {
+        {"de", true},           {"pt-BR", true},         {"zh-Hant-TW", true},  {"en-US-x-foo", true},
+        {"es-419", true},       {"sr-Latn-RS", true},    {"de-CH-1996", true},  {"zh-yue-HK", true},
+        {"ast", true},          {"x-private", true},     {"EN-us", true},       {"en-a-bbb-x-a-ccc", true},
+        {"sl-rozaj-biske", true},
+        {"", false},            {"en_US", false},        {"e", false},          {"123", false},
+        {"en US", false},       {" de", false},          {"de ", false},        {"de\n", false},
+        {"de-", false},         {"-de", false},          {"en--US", false},     {"abcdefghi", false},
+        {"en-x", false},        {"en-a", false},         {"x", false},          {"en-US-toolongvariant", false},
+        {"de-DE.UTF-8", false}, {"en-Latn-Latn", false}, {"caf\u00e9", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pw::isLanguageTag(QString::fromUtf8(c.tag)), c.wellFormed) << '"' << c.tag << '"';
+}
+
+TEST(LanguageTag, FromTheLocale)
+{
+    const struct {
+        const char* locale;
+        const char* tag;
+    } names[] = {
+        {"de_DE.UTF-8", "de-DE"}, {"pt_BR", "pt-BR"},          {"sr_RS@latin", "sr-RS"},
+        {"C", "en"},              {"POSIX", "en"},             {"", "en"},
+        {"C.UTF-8", "en"},        {"de", "de"},                {"ast_ES.UTF-8", "ast-ES"},
+        {"en_US.ISO-8859-1", "en-US"}, {"DE_de", "de-DE"},     {"ca_ES@valencia", "ca-ES"},
+        {"es_419", "es-419"},     {"de_Bayern", "de"},         {"/usr/lib/locale/de_DE", "en"},
+        {"en_", "en"},
+    };
+    for (const auto& n : names) {
+        const QString tag = pw::languageOfLocale(QString::fromUtf8(n.locale));
+        EXPECT_EQ(tag, QString::fromUtf8(n.tag)) << '"' << n.locale << '"';
+        EXPECT_TRUE(pw::isLanguageTag(tag)) << '"' << n.locale << '"';
+    }
+
+    // The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty names the language.
+    const struct {
+        const char* name;
+        QList<std::pair<QString, QString>> variables;
+        const char* tag;
+    } environments[] = {
+        {"LC_ALL over all", {{"LC_ALL", "fr_FR.UTF-8"}, {"LC_MESSAGES", "de_DE"}, {"LANG", "it_IT"}}, "fr-FR"},
+        {"LC_MESSAGES over LANG", {{"LC_MESSAGES", "de_DE"}, {"LANG", "it_IT"}}, "de-DE"},
+        {"an empty LC_ALL counts as unset", {{"LC_ALL", ""}, {"LANG", "it_IT.UTF-8"}}, "it-IT"},
+        {"LANG alone", {{"LANG", "pt_BR.UTF-8"}}, "pt-BR"},
+        {"LC_ALL=C names no language", {{"LC_ALL", "C"}, {"LANG", "de_DE.UTF-8"}}, "en"},
+        {"other categories do not count", {{"LC_CTYPE", "de_DE.UTF-8"}, {"LANGUAGE", "fr"}}, "en"},
+        {"nothing set", {}, "en"},
+    };
+    for (const auto& e : environments) {
+        QProcessEnvironment environment;
+        for (const auto& [variable, value] : e.variables)
+            environment.insert(variable, value);
+        EXPECT_EQ(pw::localeLanguage(environment), QString::fromUtf8(e.tag)) << e.name;
+    }
+}
+
+} // namespace
