@@ -271,6 +271,8 @@ try {
         check(same.ok, `${where}: the strip at ${scale}x: ${same.why}`);
       }
       if (scale >= 2) {
+        // The frame only: the content cell's own text brings colours of its own.
+        await page.addStyleTag({ content: 'main * { visibility: hidden !important; }' });
         const shot = await page.locator('.window').screenshot();
         const pieces = [stripPng,
           ...['windowleftside', 'windowrightside', 'windowbottom'].map((p) => `${base}${p}.png`)];
