@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "generate/SiteFile.h"
 #include "platform/Application.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileName.h"
@@ -91,4 +92,15 @@ int runPaneweaver(const char* programPath)
     }
     window.show();
     return QApplication::exec();
+}
+
+void openSiteAtStart(MainWindow& window, const QStringList& arguments)
+{
+    if (!arguments.isEmpty()) {
+        pw::dispatch([&] { window.openSite(arguments.first()); });
+        return;
+    }
+    const QString folder = window.destination();
+    if (pw::hasSiteFile(folder))
+        pw::dispatch([&] { window.openSite(folder); });
 }

@@ -3,6 +3,7 @@
 #include "CaptureLayout.h"
 #include "ImageMapScan.h"
 #include "ModernPage.h"
+#include "PageFiles.h"
 #include "PageWriter.h"
 #include "SiteFile.h"
 #include "TabFileStem.h"
@@ -32,11 +33,12 @@ constexpr std::array<QColor ClassicPalette::*, capture::kSideWidth> kRightEdgeCo
     &ClassicPalette::face, &ClassicPalette::face, &ClassicPalette::shadow, &ClassicPalette::darkShadow,
 };
 
-const QString kLeftPiece = QStringLiteral("windowleftside");
-const QString kRightPiece = QStringLiteral("windowrightside");
-const QString kBottomPiece = QStringLiteral("windowbottom");
-// The modern pages' shared stylesheet, window.css.
-const QString kStyleSheet = QStringLiteral("window");
+const QString kLeftPiece = QLatin1String(files::kLeftPiece);
+const QString kRightPiece = QLatin1String(files::kRightPiece);
+const QString kBottomPiece = QLatin1String(files::kBottomPiece);
+const QString kStyleSheet = QLatin1String(files::kWindowStyleSheet);
+// A tab whose page would be named like the stylesheet: "window".
+const QString kStyleSheetStem = kStyleSheet.first(kStyleSheet.indexOf(u'.'));
 
 QString quoted(const QString& text) { return u'"' + text + u'"'; }
 
@@ -90,10 +92,10 @@ public:
         }
         if (modern()) {
             for (int i = 0; i < m_tabs.size(); ++i)
-                if (tabFileStem(m_tabs.at(i), i) == kStyleSheet)
-                    return QStringLiteral("The tab %1 would be written as %2.html beside %2.css, the pages' "
+                if (tabFileStem(m_tabs.at(i), i) == kStyleSheetStem)
+                    return QStringLiteral("The tab %1 would be written as %2.html beside %3, the pages' "
                                           "stylesheet. Rename the tab.")
-                        .arg(quoted(m_tabs.at(i)), kStyleSheet);
+                        .arg(quoted(m_tabs.at(i)), kStyleSheetStem, kStyleSheet);
         }
         return {};
     }
@@ -177,7 +179,7 @@ public:
         capture(m_height - capture::kBottomHeight, m_width, capture::kBottomHeight);
         saveImage(files, kBottomPiece);
         if (modern())
-            files.write(kStyleSheet + QStringLiteral(".css"), windowStyleSheet(m_width, m_height));
+            files.write(kStyleSheet, windowStyleSheet(m_width, m_height));
     }
 
 private:

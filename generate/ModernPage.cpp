@@ -140,9 +140,8 @@ QByteArray modernPage(const PageContent& page, const QString& language, const QB
         QStringLiteral("</body>"),
         QStringLiteral("</html>"),
     };
-    // The end marker must start a line of its own, or the next run would not find the cell.
-    const QByteArray cell = content.isEmpty() || content.endsWith('\n') ? content : content + '\n';
-    return joinedLines(head) + cell + joinedLines(tail);
+    // The content stands between the marks byte for byte, so that the next run reads back exactly it.
+    return joinedLines(head).chopped(1) + content + joinedLines(tail);
 }
 
 QByteArray windowStyleSheet(int width, int height)

@@ -11,7 +11,7 @@
 namespace pw {
 
 // What a modern page's content cell holds until the user puts their own HTML there.
-inline constexpr char kModernDefaultContent[] = "\n";
+inline constexpr char kModernDefaultContent[] = "\n\n";
 
 // The whole page for the tab page.selected, in UTF-8 with LF line ends. `language` is the
 // html element's lang (a tag for which isLanguageTag() holds); `content` goes between the two

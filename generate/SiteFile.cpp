@@ -286,4 +286,15 @@ SiteDefinition loadSiteFile(const QString& path)
     return readSiteFile(bytes, path);
 }
 
+QString siteFileIn(const QString& folder)
+{
+    return (folder.endsWith(u'/') ? folder : folder + u'/') + QLatin1String(kSiteFileName);
+}
+
+bool hasSiteFile(const QString& folder)
+{
+    struct stat st {};
+    return ::lstat(encodeFileName(siteFileIn(folder)).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 } // namespace pw

@@ -59,4 +59,9 @@ SiteDefinition readSiteFile(const QByteArray& bytes, const QString& fileName);
 // regular file or is larger than kSiteFileMaximumBytes is refused with SiteFileError.
 SiteDefinition loadSiteFile(const QString& path);
 
+// The site file in the folder, as a path.
+QString siteFileIn(const QString& folder);
+// Whether the folder holds a site file (a plain file; a link is not followed).
+bool hasSiteFile(const QString& folder);
+
 } // namespace pw

@@ -58,7 +58,7 @@ const pw::SiteDefinition kSite{.title = "Pixel Garden",
                                .alt = true};
 
 class SiteWindow : public ::testing::Test {
-protected:
+public:
     test::MainWindowFixture fx;
     QTemporaryDir site, byBatch;
     MainWindow& window() { return fx.window(); }

@@ -197,9 +197,7 @@ void MainWindow::openSite(const QString& fileOrFolder)
     const bool isFile = ::stat(pw::encodeFileName(fileOrFolder).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
     const QString folder = isFile ? fileOrFolder.left(std::max<qsizetype>(1, fileOrFolder.lastIndexOf(u'/')))
                                   : fileOrFolder;
-    const QString file = isFile ? fileOrFolder
-                                : (folder.endsWith(u'/') ? folder : folder + u'/') + QLatin1String(pw::kSiteFileName);
-    const pw::SiteDefinition site = pw::loadSiteFile(file);
+    const pw::SiteDefinition site = pw::loadSiteFile(isFile ? fileOrFolder : pw::siteFileIn(folder));
     setDestination(folder);
     clearTabs();
     for (const QString& tab : site.tabs)
@@ -215,9 +213,7 @@ void MainWindow::openSite(const QString& fileOrFolder)
 
 void MainWindow::onFolderEntered(const QString& folder)
 {
-    const QString file = (folder.endsWith(u'/') ? folder : folder + u'/') + QLatin1String(pw::kSiteFileName);
-    struct stat st {};
-    if (::stat(pw::encodeFileName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!pw::hasSiteFile(folder))
         return;
     if (!tabs().isEmpty()
         && !pw::MessageBox::askYesNo(

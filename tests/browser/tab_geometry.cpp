@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     // Shown, as the batch program shows it, so that the layout gives the tab control the window's
     // width; a window never shown keeps its controls at their first size.
     window.show();
-    window.resize(options.size);
+    window.resize(options.size.value_or(MainWindow::kDefaultSize));
     for (const QString& name : options.tabs)
         window.addTab(name);
     const pw::ClassicTabControl& tabs = window.tabControl();
