@@ -76,7 +76,8 @@ case "${1:-}" in
   test)
     install_packages "${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEWEAVER_TESTS=ON -DPANEWEAVER_BENCH=ON
-    (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
+    # No package's install script runs: vnu-jar's would download a Java runtime when none is found.
+    (cd tests/browser && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
     ctest --test-dir build --output-on-failure
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DPANEWEAVER_SANITIZE=ON -DPANEWEAVER_TESTS=ON -DPANEWEAVER_BENCH=OFF
     ctest --test-dir build-asan --output-on-failure

@@ -222,3 +222,45 @@ TEST(SiteBatch, HeightsRenamesAndPagesWithoutTab)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SiteBatch, ContentIsKeptWhenTheSiteSwitchesItsPageForm)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(runBatch({"--out", dir.path(), "Home", "About"}), 0);
+    QByteArray about = test::readFile(dir.filePath("about.html"));
+    const QByteArray own = "\r\n<p>Gr\xC3\xBC\xC3\x9F" "e</p>\r\n";
+    about.replace(kStart + "\r\n \r\n \r\n \r\n", kStart + own);
+    test::writeFile(dir.filePath("about.html"), about);
+
+    ASSERT_EQ(runBatch({"--site", dir.path(), "--pages", "modern"}), 0);
+    const QByteArray modern = test::readFile(dir.filePath("about.html"));
+    EXPECT_TRUE(modern.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(modern.contains(kStart + own + kEnd));
+    for (const char* file : {"about.png", "home.png", "windowbottom.png", "window.css"})
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(file))) << file;
+    EXPECT_EQ(pw::loadSiteFile(dir.filePath("paneweaver.json")).pages, "modern");
+
+    ASSERT_EQ(runBatch({"--site", dir.path(), "--pages", "classic"}), 0);
+    const QByteArray classic = test::readFile(dir.filePath("about.html"));
+    EXPECT_TRUE(classic.startsWith("<!-- This page was created by Paneweaver"));
+    EXPECT_TRUE(classic.contains(kStart + own + kEnd));
+}
+
+TEST(SiteBatch, ModernStripsHoldTheClassicBitmapsPixels)
+{
+    QTemporaryDir classic, modern;
+    ASSERT_EQ(runBatch({"--out", classic.path(), "Home", "About"}), 0);
+    ASSERT_EQ(runBatch({"--out", modern.path(), "--pages", "modern", "Home", "About"}), 0);
+    for (const char* stem : {"home", "about", "windowleftside", "windowrightside", "windowbottom"}) {
+        const QImage png(modern.filePath(QString(stem) + ".png"));
+        ASSERT_FALSE(png.isNull()) << stem;
+        EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), test::readImage(classic.filePath(QString(stem) + ".bmp")))
+            << stem;
+        EXPECT_FALSE(QFileInfo::exists(modern.filePath(QString(stem) + ".bmp"))) << "no BMP in the modern form";
+        EXPECT_FALSE(QFileInfo::exists(modern.filePath(QString(stem) + ".gif")));
+    }
+}
+
+} // namespace
