@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "ui/MainWindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QMap>
 #include <QProcess>
@@ -261,6 +262,34 @@ TEST(SiteBatch, ModernStripsHoldTheClassicBitmapsPixels)
         EXPECT_FALSE(QFileInfo::exists(modern.filePath(QString(stem) + ".bmp"))) << "no BMP in the modern form";
         EXPECT_FALSE(QFileInfo::exists(modern.filePath(QString(stem) + ".gif")));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SiteWindow, TheSystemMenusModernPagesWritesWhatTheBatchProgramWrites)
+{
+    QAction* modern = nullptr;
+    for (QAction* action : window().systemMenuActions())
+        if (action->objectName() == "modernPagesAction")
+            modern = action;
+    ASSERT_NE(modern, nullptr);
+    EXPECT_EQ(modern->text(), "Modern pages");
+    EXPECT_TRUE(modern->isCheckable());
+    const QImage before = fx.windowImage();
+    modern->trigger();
+    EXPECT_TRUE(window().modernPages());
+    EXPECT_EQ(fx.windowImage(), before) << "nothing in the captured window changes";
+
+    fx.typeTabs({"Home", "Plants"});
+    window().setDestination(site.path());
+    QFile::remove(site.filePath("paneweaver.json"));
+    clickGenerate();
+    ASSERT_EQ(runBatch({"--out", byBatch.path(), "--pages", "modern", "Home", "Plants"}), 0);
+    EXPECT_EQ(filesOf(site.path()), filesOf(byBatch.path()));
+    EXPECT_TRUE(filesOf(site.path()).contains("window.css"));
+    EXPECT_EQ(window().statusText(), QString("9 files written to %1").arg(site.path()));
 }
 
 } // namespace
