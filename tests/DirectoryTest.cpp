@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,36 @@ TEST_F(DirectoryTree, ShowsThePathDownToTheCurrentDirectoryAndItsVisibleSubdirec
         below.append(tree.directoryOfRow(row));
     EXPECT_EQ(below, QStringList({tree.directory() + "/b-pages", tree.directory() + "/C-notes",
                                   tree.directory() + "/linked", tree.directory() + "/site"}));
+}
+
+TEST_F(DirectoryTree, ShowsFoldersMadeSinceOnF5OrWhenEnteredAgainAndMakesNewOnes)
+{
+    const QString here = tree.directory();
+    QDir(here).mkdir("made-in-a-shell");
+    EXPECT_EQ(rowOf(here + "/made-in-a-shell"), -1);
+    QTest::keyClick(&tree, Qt::Key_F5);
+    EXPECT_NE(rowOf(here + "/made-in-a-shell"), -1);
+    EXPECT_EQ(tree.directory(), here);
+
+    QDir(here).mkdir("another");
+    enterByKeyboard(here);
+    EXPECT_NE(rowOf(here + "/another"), -1) << "opening the shown folder reads it again";
+
+    QSignalSpy entered(&tree, &pw::DirectoryListBox::entered);
+    tree.createFolder("New site");
+    EXPECT_TRUE(QFileInfo(here + "/New site").isDir());
+    EXPECT_EQ(tree.directory(), here + "/New site") << "the new folder is entered";
+    EXPECT_EQ(entered.count(), 1);
+    for (const QString& bad : {QString("New site"), QString(""), QString("a/b"), QString("..")}) {
+        tree.setDirectory(here);
+        try {
+            tree.createFolder(bad);
+            ADD_FAILURE() << "no failure for " << bad.toStdString();
+        } catch (const pw::Exception& e) {
+            EXPECT_EQ(e.message(), "Cannot create folder " + here + "/" + bad);
+        }
+        EXPECT_EQ(tree.directory(), here);
+    }
 }
 
 TEST_F(DirectoryTree, EntersOnDoubleClickAndOnEnterWithoutATrailingSeparator)
