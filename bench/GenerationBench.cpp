@@ -5,7 +5,6 @@
 #include "app/Startup.h"
 #include "generate/CaptureLayout.h"
 #include "platform/Application.h"
-#include "platform/Bitmap.h"
 #include "platform/BmpFormat.h"
 #include "platform/FileStore.h"
 #include "platform/FormSurface.h"

@@ -8,8 +8,8 @@
 #include "SiteFile.h"
 #include "TabFileStem.h"
 #include "TemplateWindow.h"
-#include "platform/Bitmap.h"
 #include "platform/BmpFormat.h"
+#include "platform/DrawingSurface.h"
 #include "platform/ClassicPalette.h"
 #include "platform/Exceptions.h"
 #include "platform/FileStore.h"
@@ -17,6 +17,8 @@
 #include "platform/PngFormat.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QMap>
 #include <QSet>
 
@@ -115,7 +117,7 @@ public:
                 .rightHeight = m_height,
                 .selected = i,
                 .captions = m_tabs,
-                .areas = scanImageMap(m_bitmap.image(), i, int(m_tabs.size())),
+                .areas = scanImageMap(m_image, i, int(m_tabs.size())),
             };
             for (const MapArea& area : page.areas)
                 m_firstUnlinked = std::max(m_firstUnlinked, area.tab + 1);
@@ -168,12 +170,11 @@ public:
         capture(capture::kStripHeight, capture::kSideWidth, capture::kSideHeight);
         saveImage(files, kLeftPiece);
 
-        Canvas& canvas = m_bitmap.canvas();
-        for (int x = 0; x < capture::kSideWidth; ++x) {
-            canvas.setPenColor(classicPalette().*kRightEdgeColumns[x]);
-            canvas.moveTo(x, 0);
-            canvas.lineTo(x, capture::kSideHeight);
-        }
+        m_image = QImage(capture::kSideWidth, capture::kSideHeight, QImage::Format_RGB32);
+        QPainter painter(&m_image);
+        for (int x = 0; x < capture::kSideWidth; ++x)
+            painter.fillRect(x, 0, 1, capture::kSideHeight, classicPalette().*kRightEdgeColumns[x]);
+        painter.end();
         saveImage(files, kRightPiece);
 
         capture(m_height - capture::kBottomHeight, m_width, capture::kBottomHeight);
@@ -183,23 +184,20 @@ public:
     }
 
 private:
-    // Copies window rows [top, top + rows) and columns [0, columns) into the bitmap, made that size.
+    // Copies window rows [top, top + rows) and columns [0, columns) into the run's image.
     void capture(int top, int columns, int rows)
     {
-        m_bitmap.setWidth(columns);
-        m_bitmap.setHeight(rows);
         const QPoint windowOrigin(-FrameGeometry::kBorder, -FrameGeometry::kClientTop);
-        m_bitmap.canvas().copyRect(QRect(0, 0, columns, rows), m_window.screen(),
-                                   QRect(windowOrigin + QPoint(0, top), QSize(columns, rows)));
+        m_image = m_window.screen().pixels(QRect(windowOrigin + QPoint(0, top), QSize(columns, rows)));
     }
 
     void saveImage(FileTransaction& files, const QString& stem)
     {
         if (modern()) {
-            files.write(stem + QStringLiteral(".png"), encodePng(m_bitmap.image()));
+            files.write(stem + QStringLiteral(".png"), encodePng(m_image));
             return;
         }
-        files.write(stem + QStringLiteral(".bmp"), encodeBmp(m_bitmap.image(), m_bitmap.width(), m_bitmap.height()));
+        files.write(stem + QStringLiteral(".bmp"), encodeBmp(m_image, m_image.width(), m_image.height()));
         if (m_options.gif)
             saveGif(files, stem);
     }
@@ -207,7 +205,7 @@ private:
     void saveGif(FileTransaction& files, const QString& stem)
     {
         const QString name = stem + QStringLiteral(".gif");
-        const GifEncoding gif = encodeGif(m_bitmap.image());
+        const GifEncoding gif = encodeGif(m_image);
         if (gif.quantised)
             m_warnings.append(
                 QStringLiteral("%1 has more than 256 colours; its GIF approximates them (median cut).").arg(name));
@@ -291,7 +289,7 @@ private:
     const QString m_title;
     const int m_width;
     const int m_height;
-    Bitmap m_bitmap;
+    QImage m_image; // the image being written: a strip, then each frame piece
     QStringList m_warnings;
     int m_firstUnlinked = 0; // past the last tab that some page links to
     std::optional<SiteDefinition> m_previous;

@@ -5,8 +5,8 @@
 
 namespace pw {
 
-// Something whose pixels can be read as a block: a bitmap's canvas, or a window as the screen
-// shows it.
+// Something whose pixels can be read as a block: a window as the screen shows it, or a test's
+// fake screen.
 class DrawingSurface {
 public:
     virtual ~DrawingSurface() = default;

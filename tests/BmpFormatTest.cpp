@@ -1,5 +1,6 @@
 #include "Support.h"
-#include "platform/Bitmap.h"
+#include "platform/BmpFormat.h"
+#include "platform/FileStore.h"
 
 #include <QRandomGenerator>
 
@@ -18,17 +19,14 @@ const SizeCase kSizes[] = {
     {47, 33, 0}, {1, 1, 0}, {2, 5, 0}, {3, 2, 0}, {485, 45, 65574}, {8, 6, 198}, {485, 26, 37910},
 };
 
-void fillWithNoise(pw::Bitmap& bmp, int w, int h, quint32 seed)
+QImage noise(int w, int h, quint32 seed)
 {
-    bmp.setWidth(w);
-    bmp.setHeight(h);
+    QImage image(w, h, QImage::Format_RGB32);
     QRandomGenerator rng(seed);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            bmp.canvas().setPenColor(QColor::fromRgb(rng.generate() | 0xFF000000u));
-            bmp.canvas().moveTo(x, y);
-            bmp.canvas().lineTo(x + 1, y);
-        }
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, rng.generate() | 0xFF000000u);
+    return image;
 }
 
 TEST(BmpFormat, WritesEveryHeaderFieldAndReadsBackPixelExact)
@@ -36,10 +34,9 @@ TEST(BmpFormat, WritesEveryHeaderFieldAndReadsBackPixelExact)
     QTemporaryDir dir;
     for (const SizeCase& c : kSizes) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        pw::Bitmap bmp;
-        fillWithNoise(bmp, c.width, c.height, quint32(c.width * 1000 + c.height));
+        const QImage image = noise(c.width, c.height, quint32(c.width * 1000 + c.height));
         const QString path = dir.filePath(QStringLiteral("%1x%2.bmp").arg(c.width).arg(c.height));
-        bmp.saveToFile(path);
+        pw::writeWholeFile(path, pw::encodeBmp(image, c.width, c.height));
 
         const QByteArray file = test::readFile(path);
         const int stride = ((c.width * 24 + 31) / 32) * 4;
@@ -69,14 +66,14 @@ TEST(BmpFormat, WritesEveryHeaderFieldAndReadsBackPixelExact)
         for (int row = 0; row < c.height; ++row)
             for (int i = c.width * 3; i < stride; ++i)
                 ASSERT_EQ(file.at(54 + row * stride + i), 0) << "row " << row;
-        const QRgb bottomLeft = bmp.image().pixel(0, c.height - 1);
+        const QRgb bottomLeft = image.pixel(0, c.height - 1);
         EXPECT_EQ(quint8(file.at(54)), qBlue(bottomLeft));
         EXPECT_EQ(quint8(file.at(55)), qGreen(bottomLeft));
         EXPECT_EQ(quint8(file.at(56)), qRed(bottomLeft));
 
         const QImage back = test::readImage(path);
         ASSERT_EQ(back.size(), QSize(c.width, c.height));
-        EXPECT_EQ(back, bmp.image().convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(back, image.convertToFormat(QImage::Format_RGB32));
     }
 }
 

@@ -2,7 +2,7 @@
 #include "generate/ContentCell.h"
 #include "generate/GenerationRun.h"
 #include "generate/TemplateWindow.h"
-#include "platform/Bitmap.h"
+#include "platform/DrawingSurface.h"
 #include "platform/ClassicPalette.h"
 #include "platform/ClassicStatusBar.h"
 #include "platform/ClassicTabControl.h"
