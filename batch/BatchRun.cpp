@@ -107,7 +107,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         pageOptions.keepContent = !options.fresh;
         result = window.generate(pageOptions);
     } catch (const Exception& e) {
-        reporter.sayFailure(e.message() + u'.', e.detail());
+        reporter.sayFailure(failureText(e.message()), e.detail());
         return 1;
     }
 
@@ -119,7 +119,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     }
     if (result.failure) {
         const bool refused = result.failure->kind == GenerationFailure::Kind::Refused;
-        reporter.sayFailure(result.failure->message + (refused ? QString() : QStringLiteral(".")),
+        reporter.sayFailure(refused ? result.failure->message : failureText(result.failure->message),
                             result.failure->detail);
         return 1;
     }

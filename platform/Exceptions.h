@@ -36,6 +36,10 @@ private:
     int m_systemError;
 };
 
+// The text a failure is reported with: its message, closed by a full stop. (A refusal's message
+// is whole sentences, and is reported as it stands.)
+inline QString failureText(const QString& message) { return message + u'.'; }
+
 // A file could not be created (or put in place of the old one).
 class FileCreateError : public Exception {
 public:

@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "Application.h"
+#include "Exceptions.h"
 #include "FileName.h"
 
 #include <QGuiApplication>
@@ -61,7 +62,7 @@ void MessageBox::showError(const QString& text, const QString& detail)
 
 void MessageBox::showFailure(const QString& message, const QString& detail)
 {
-    show(Application::title(), withDetail(message + u'.', detail), QMessageBox::Critical);
+    show(Application::title(), withDetail(failureText(message), detail), QMessageBox::Critical);
 }
 
 bool MessageBox::askYesNo(const QString& text)
