@@ -68,12 +68,17 @@ Setup& setup(int tabs = kTabs)
     return *s;
 }
 
+// The program's own work per tab and the floor are measured without syncing: the one flush a run
+// makes costs the same at any number of tabs, and would stand out at 10 tabs only. What syncing
+// costs is BM_DurableRun's figure.
 void BM_GenerationPerTab(benchmark::State& state)
 {
     const int tabs = int(state.range(0));
     Setup& s = setup(tabs);
+    pw::setSyncEnabled(false);
     for (auto _ : state)
         benchmark::DoNotOptimize(s.window->generate({}));
+    pw::setSyncEnabled(true);
     state.SetItemsProcessed(state.iterations() * tabs);
 }
 
@@ -83,6 +88,7 @@ void BM_FloorPerTab(benchmark::State& state)
     const pw::FormSurface screen(*s.window);
     const QRect strip(-pw::FrameGeometry::kBorder, -pw::FrameGeometry::kClientTop, s.window->width(),
                       pw::capture::kStripHeight);
+    pw::setSyncEnabled(false);
     for (auto _ : state) {
         const pw::Folder folder(s.dir.path());
         pw::FileTransaction files(folder);
@@ -93,6 +99,7 @@ void BM_FloorPerTab(benchmark::State& state)
         }
         files.commit();
     }
+    pw::setSyncEnabled(true);
     state.SetItemsProcessed(state.iterations() * kTabs);
 }
 
