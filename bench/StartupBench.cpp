@@ -25,6 +25,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,8 +117,13 @@ int runAndWait(const std::vector<std::string>& args)
     return WEXITSTATUS(status);
 }
 
-// Milliseconds from starting the child to its line; negative when it ended without one.
-double timeChild(const Child& child, const std::string& errorFile)
+struct Timing {
+    double wallMs = -1; // negative when the child ended without its line
+    double cpuMs = 0;   // user and system time the child took, up to its end right after the line
+};
+
+// Times one child from just before it is started to its line.
+Timing timeChild(const Child& child, const std::string& errorFile)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -136,7 +142,7 @@ double timeChild(const Child& child, const std::string& errorFile)
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return -1;
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
@@ -149,7 +155,7 @@ double timeChild(const Child& child, const std::string& errorFile)
     ::close(pipeFds[1]);
     if (spawned != 0) {
         ::close(pipeFds[0]);
-        return -1;
+        return {};
     }
     std::string got;
     char buffer[64];
@@ -159,10 +165,12 @@ double timeChild(const Child& child, const std::string& errorFile)
     const auto end = std::chrono::steady_clock::now();
     ::close(pipeFds[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
     if (got != kPaintedLine)
-        return -1;
-    return std::chrono::duration<double, std::milli>(end - start).count();
+        return {};
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {std::chrono::duration<double, std::milli>(end - start).count(), ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 double median(std::vector<double> v)
@@ -176,7 +184,8 @@ struct Series {
     const char* label;
     Child child;
     bool freshCache; // an empty cache folder for every run: a first start
-    std::vector<double> ms;
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
 };
 
 // Times every series in turn, run after run, so that a change in the machine's load meets them
@@ -190,8 +199,8 @@ bool measure(std::vector<Series>& series, int runs, const std::string& scratch)
                 s.child.cacheHome = scratch + "/cache-" + std::to_string(run);
                 QDir().mkpath(QString::fromStdString(s.child.cacheHome));
             }
-            const double ms = timeChild(s.child, errorFile);
-            if (ms < 0) {
+            const Timing t = timeChild(s.child, errorFile);
+            if (t.wallMs < 0) {
                 std::fprintf(stderr, "%s on %s did not paint; it said:\n", s.label, s.child.platform.c_str());
                 if (FILE* f = std::fopen(errorFile.c_str(), "r")) {
                     char line[512];
@@ -201,8 +210,10 @@ bool measure(std::vector<Series>& series, int runs, const std::string& scratch)
                 }
                 return false;
             }
-            if (run >= kWarmUpRuns)
-                s.ms.push_back(ms);
+            if (run >= kWarmUpRuns) {
+                s.wallMs.push_back(t.wallMs);
+                s.cpuMs.push_back(t.cpuMs);
+            }
         }
     }
     return true;
@@ -237,12 +248,17 @@ int benchPlatform(const std::string& platform, int runs)
     if (!ok)
         return 1;
 
-    const double window = median(series[0].ms), bare = median(series[1].ms), first = median(series[2].ms);
+    const Series &window = series[0], &bare = series[1], &first = series[2];
+    const double windowMs = median(window.wallMs), bareMs = median(bare.wallMs), firstMs = median(first.wallMs);
+    const double windowCpu = median(window.cpuMs), bareCpu = median(bare.cpuMs), firstCpu = median(first.cpuMs);
     std::printf("\nstart to first paint, %s, 485 x 308, median of %d fresh processes each\n", platform.c_str(), runs);
-    std::printf("  main window:                %7.1f ms\n", window);
-    std::printf("  bare QWidget:               %7.1f ms\n", bare);
-    std::printf("  main window / bare QWidget: %7.2f  (goal: at most %.1f)\n", window / bare, kGoal);
-    std::printf("  first start (empty cache):  %7.1f ms  (%.2f times the bare QWidget)\n", first, first / bare);
+    std::printf("                               wall clock   processor time\n");
+    std::printf("  main window:                %7.1f ms     %7.1f ms\n", windowMs, windowCpu);
+    std::printf("  bare QWidget:               %7.1f ms     %7.1f ms\n", bareMs, bareCpu);
+    std::printf("  first start (empty cache):  %7.1f ms     %7.1f ms\n", firstMs, firstCpu);
+    std::printf("  main window / bare QWidget: %7.2f        %7.2f     (goal: wall clock at most %.1f)\n",
+                windowMs / bareMs, windowCpu / bareCpu, kGoal);
+    std::printf("  first start / bare QWidget: %7.2f        %7.2f\n", firstMs / bareMs, firstCpu / bareCpu);
     std::fflush(stdout);
     return 0;
 }
