@@ -11,6 +11,9 @@ namespace {
 // Font units per pixel of the face.
 constexpr int kUnitsPerPixel = 64;
 
+// What the 32-bit words of a whole font file add up to, the head table's adjustment included.
+constexpr quint32 kChecksumTotal = 0xB1B0AFBA;
+
 // Names and the character map are given for Windows, in Unicode (its Basic Multilingual
 // Plane), names in US English.
 constexpr quint16 kWindowsPlatform = 3, kUnicodeBmp = 1, kUsEnglish = 0x409;
@@ -354,7 +357,6 @@ QByteArray postTable()
 // whole file's checksum settled in the head table.
 QByteArray fontFile(const QList<std::pair<const char*, QByteArray>>& tables)
 {
-    constexpr quint32 kChecksumTotal = 0xB1B0AFBA;
     const auto count = quint16(tables.size());
     const BinarySearch search = binarySearchOver(count);
     Bytes font;
@@ -400,6 +402,12 @@ QByteArray outlineFontFrom(const PixelFace& face, const QString& family)
         {"post", postTable()},
         {"prep", prepTable()},
     });
+}
+
+bool isWholeFontFile(const QByteArray& data)
+{
+    constexpr int kOffsetTable = 12;
+    return data.size() >= kOffsetTable && data.size() % 4 == 0 && checksum(data) == kChecksumTotal;
 }
 
 } // namespace pw
