@@ -239,9 +239,9 @@ int benchPlatform(const std::string& platform, int runs)
     }
 
     std::vector<Series> series{
-        {"main window", {"window", platform, cacheHome}, false, {}},
-        {"bare QWidget", {"bare", platform, cacheHome}, false, {}},
-        {"main window, empty cache", {"window", platform, cacheHome}, true, {}},
+        {"main window", {"window", platform, cacheHome}, false, {}, {}},
+        {"bare QWidget", {"bare", platform, cacheHome}, false, {}, {}},
+        {"main window, empty cache", {"window", platform, cacheHome}, true, {}, {}},
     };
     const bool ok = measure(series, runs, scratch);
     (void)!::chdir("/");
