@@ -69,14 +69,17 @@ private:
     QByteArray m_data;
 };
 
+// The sum of the data's big-endian 32-bit words, the last one padded with zeros.
 quint32 checksum(const QByteArray& data)
 {
     quint32 sum = 0;
-    for (qsizetype i = 0; i < data.size(); i += 4) {
-        quint32 word = 0;
-        for (int k = 0; k < 4; ++k)
-            word = (word << 8) | quint8(i + k < data.size() ? data.at(i + k) : 0);
-        sum += word;
+    const qsizetype whole = data.size() / 4 * 4;
+    for (qsizetype i = 0; i < whole; i += 4)
+        sum += qFromBigEndian<quint32>(data.constData() + i);
+    if (whole < data.size()) {
+        char last[4] = {};
+        std::copy(data.constData() + whole, data.constData() + data.size(), last);
+        sum += qFromBigEndian<quint32>(last);
     }
     return sum;
 }
