@@ -40,7 +40,8 @@ void nameRuntimeFolder()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
-std::thread g_fontConfigLoad;
+// Joined at the latest when the program ends, whatever way it leaves the application object.
+std::jthread g_fontConfigLoad;
 
 // Fontconfig reads its configuration and caches the first time Qt asks it for fonts: milliseconds
 // after the application object is made and before the first window can be drawn. Started on a
@@ -54,7 +55,7 @@ void startLoadingFontConfig()
     if (!fcInit)
         return;
     try {
-        g_fontConfigLoad = std::thread(fcInit);
+        g_fontConfigLoad = std::jthread(fcInit);
     } catch (const std::system_error&) {
         // Without a thread Qt loads it when it needs it, as it always would.
     }
