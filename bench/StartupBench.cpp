@@ -37,6 +37,9 @@ constexpr int kDefaultRuns = 15;
 // Runs before the timed ones, left out: they fill the disk cache and the UI face's cache.
 constexpr int kWarmUpRuns = 2;
 constexpr double kGoal = 1.1;
+// A child that did not paint is started again this often (an X server under load has refused a
+// connection now and then) before the benchmark gives up.
+constexpr int kRetries = 2;
 constexpr char kPaintedLine[] = "painted\n";
 
 // ---- In the child: report the first paint and end.
@@ -199,8 +202,8 @@ bool measure(std::vector<Series>& series, int runs, const std::string& scratch)
                 s.child.cacheHome = scratch + "/cache-" + std::to_string(run);
                 QDir().mkpath(QString::fromStdString(s.child.cacheHome));
             }
-            const Timing t = timeChild(s.child, errorFile);
-            if (t.wallMs < 0) {
+            Timing t = timeChild(s.child, errorFile);
+            for (int retry = 0; t.wallMs < 0 && retry < kRetries; ++retry) {
                 std::fprintf(stderr, "%s on %s did not paint; it said:\n", s.label, s.child.platform.c_str());
                 if (FILE* f = std::fopen(errorFile.c_str(), "r")) {
                     char line[512];
@@ -208,8 +211,10 @@ bool measure(std::vector<Series>& series, int runs, const std::string& scratch)
                         std::fputs(line, stderr);
                     std::fclose(f);
                 }
-                return false;
+                t = timeChild(s.child, errorFile);
             }
+            if (t.wallMs < 0)
+                return false;
             if (run >= kWarmUpRuns) {
                 s.wallMs.push_back(t.wallMs);
                 s.cpuMs.push_back(t.cpuMs);
