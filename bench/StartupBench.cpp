@@ -123,6 +123,7 @@ int runAndWait(const std::vector<std::string>& args)
 struct Timing {
     double wallMs = -1; // negative when the child ended without its line
     double cpuMs = 0;   // user and system time the child took, up to its end right after the line
+    int status = 0;     // how the child ended, as waitpid says
 };
 
 // Times one child from just before it is started to its line.
@@ -171,9 +172,10 @@ Timing timeChild(const Child& child, const std::string& errorFile)
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     if (got != kPaintedLine)
-        return {};
+        return {.status = status};
     const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return {std::chrono::duration<double, std::milli>(end - start).count(), ms(usage.ru_utime) + ms(usage.ru_stime)};
+    return {std::chrono::duration<double, std::milli>(end - start).count(), ms(usage.ru_utime) + ms(usage.ru_stime),
+            status};
 }
 
 double median(std::vector<double> v)
@@ -204,7 +206,12 @@ bool measure(std::vector<Series>& series, int runs, const std::string& scratch)
             }
             Timing t = timeChild(s.child, errorFile);
             for (int retry = 0; t.wallMs < 0 && retry < kRetries; ++retry) {
-                std::fprintf(stderr, "%s on %s did not paint; it said:\n", s.label, s.child.platform.c_str());
+                if (WIFSIGNALED(t.status))
+                    std::fprintf(stderr, "%s on %s did not paint: ended by signal %d; it said:\n", s.label,
+                                 s.child.platform.c_str(), WTERMSIG(t.status));
+                else
+                    std::fprintf(stderr, "%s on %s did not paint: exit status %d; it said:\n", s.label,
+                                 s.child.platform.c_str(), WEXITSTATUS(t.status));
                 if (FILE* f = std::fopen(errorFile.c_str(), "r")) {
                     char line[512];
                     while (std::fgets(line, sizeof line, f))
