@@ -263,7 +263,8 @@ int benchPlatform(const std::string& platform, int runs)
     const Series &window = series[0], &bare = series[1], &first = series[2];
     const double windowMs = median(window.wallMs), bareMs = median(bare.wallMs), firstMs = median(first.wallMs);
     const double windowCpu = median(window.cpuMs), bareCpu = median(bare.cpuMs), firstCpu = median(first.cpuMs);
-    std::printf("\nstart to first paint, %s, 485 x 308, median of %d fresh processes each\n", platform.c_str(), runs);
+    std::printf("\nstart to first paint, %s, %d x %d, median of %d fresh processes each\n", platform.c_str(),
+                MainWindow::kDefaultSize.width(), MainWindow::kDefaultSize.height(), runs);
     std::printf("                               wall clock   processor time\n");
     std::printf("  main window:                %7.1f ms     %7.1f ms\n", windowMs, windowCpu);
     std::printf("  bare QWidget:               %7.1f ms     %7.1f ms\n", bareMs, bareCpu);
