@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QIcon>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+// The window icon, as the desktop's menus also find it: XPM is C source.
+#include "resources/paneweaver.xpm"
 
 constexpr char kNoDisplay[] = "paneweaver: no display found (no X11 or Wayland display could be opened)\n";
 
@@ -56,10 +60,11 @@ struct StartupMessages {
 
 void prepareApplication()
 {
-    Q_INIT_RESOURCE(paneweaver);
     pw::Application::setTitle(QStringLiteral("Paneweaver"));
     QApplication::setDesktopFileName(QStringLiteral("paneweaver"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/paneweaver.xpm")));
+    // From the pixels compiled in, not through an image reader: that would first look through
+    // Qt's image format plugins, a few milliseconds before the first paint.
+    QApplication::setWindowIcon(QIcon(QPixmap(paneweaver_xpm)));
 }
 
 int runPaneweaver(const char* programPath)

@@ -10,6 +10,10 @@
 #include <QStyleFactory>
 
 #include <csignal>
+#include <system_error>
+#include <thread>
+
+#include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -36,9 +40,31 @@ void nameRuntimeFolder()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
+// Joined at the latest when the program ends, whatever way it leaves the application object.
+std::jthread g_fontConfigLoad;
+
+// Fontconfig reads its configuration and caches the first time Qt asks it for fonts: milliseconds
+// after the application object is made and before the first window can be drawn. Started on a
+// thread of its own before the application object, that reading is done by then. Fontconfig is
+// reached through the symbol Qt's own libraries bring along, so the build needs none of its files;
+// where Qt draws without it, nothing is started.
+void startLoadingFontConfig()
+{
+    using FcInitFunction = int (*)();
+    const auto fcInit = reinterpret_cast<FcInitFunction>(::dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!fcInit)
+        return;
+    try {
+        g_fontConfigLoad = std::jthread(fcInit);
+    } catch (const std::system_error&) {
+        // Without a thread Qt loads it when it needs it, as it always would.
+    }
+}
+
 int& argcFor(const char* programPath)
 {
     nameRuntimeFolder();
+    startLoadingFontConfig();
     g_argv[0] = const_cast<char*>(programPath);
     return g_argc;
 }
@@ -49,6 +75,8 @@ Application::Application(const char* programPath) : QApplication(argcFor(program
     // A file-size limit ends a process through this signal without a word; ignored, it makes the
     // write fail, and the failure is reported with the file and the reason like any other.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (g_fontConfigLoad.joinable())
+        g_fontConfigLoad.join();
     applyClassicLook(*this);
 }
 

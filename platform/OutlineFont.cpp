@@ -11,6 +11,9 @@ namespace {
 // Font units per pixel of the face.
 constexpr int kUnitsPerPixel = 64;
 
+// What the 32-bit words of a whole font file add up to, the head table's adjustment included.
+constexpr quint32 kChecksumTotal = 0xB1B0AFBA;
+
 // Names and the character map are given for Windows, in Unicode (its Basic Multilingual
 // Plane), names in US English.
 constexpr quint16 kWindowsPlatform = 3, kUnicodeBmp = 1, kUsEnglish = 0x409;
@@ -66,14 +69,17 @@ private:
     QByteArray m_data;
 };
 
+// The sum of the data's big-endian 32-bit words, the last one padded with zeros.
 quint32 checksum(const QByteArray& data)
 {
     quint32 sum = 0;
-    for (qsizetype i = 0; i < data.size(); i += 4) {
-        quint32 word = 0;
-        for (int k = 0; k < 4; ++k)
-            word = (word << 8) | quint8(i + k < data.size() ? data.at(i + k) : 0);
-        sum += word;
+    const qsizetype whole = data.size() / 4 * 4;
+    for (qsizetype i = 0; i < whole; i += 4)
+        sum += qFromBigEndian<quint32>(data.constData() + i);
+    if (whole < data.size()) {
+        char last[4] = {};
+        std::copy(data.constData() + whole, data.constData() + data.size(), last);
+        sum += qFromBigEndian<quint32>(last);
     }
     return sum;
 }
@@ -354,7 +360,6 @@ QByteArray postTable()
 // whole file's checksum settled in the head table.
 QByteArray fontFile(const QList<std::pair<const char*, QByteArray>>& tables)
 {
-    constexpr quint32 kChecksumTotal = 0xB1B0AFBA;
     const auto count = quint16(tables.size());
     const BinarySearch search = binarySearchOver(count);
     Bytes font;
@@ -400,6 +405,12 @@ QByteArray outlineFontFrom(const PixelFace& face, const QString& family)
         {"post", postTable()},
         {"prep", prepTable()},
     });
+}
+
+bool isWholeFontFile(const QByteArray& data)
+{
+    constexpr int kOffsetTable = 12;
+    return data.size() >= kOffsetTable && data.size() % 4 == 0 && checksum(data) == kChecksumTotal;
 }
 
 } // namespace pw

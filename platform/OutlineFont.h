@@ -11,4 +11,8 @@ namespace pw {
 // a square of device pixels, where the bitmap strike itself could not be scaled at all.
 QByteArray outlineFontFrom(const PixelFace& face, const QString& family);
 
+// Whether the bytes are a whole font file as outlineFontFrom writes them: their checksum adds up to
+// the total the format fixes, so a file cut short or changed on the disk shows.
+bool isWholeFontFile(const QByteArray& data);
+
 } // namespace pw

@@ -1,5 +1,6 @@
 #include "PixelFace.h"
 
+#include <QFile>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -44,7 +45,15 @@ QList<QRect> setPixels(const QImage& image, QPoint origin)
 
 PixelFace readPixelFace(const QString& fontFile, int pixelSize)
 {
-    const QRawFont strike(fontFile, pixelSize, QFont::PreferFullHinting);
+    QFile file(fontFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return readPixelFace(file.readAll(), pixelSize);
+}
+
+PixelFace readPixelFace(const QByteArray& fontData, int pixelSize)
+{
+    const QRawFont strike(fontData, pixelSize, QFont::PreferFullHinting);
     if (!strike.isValid())
         return {};
     PixelFace face;

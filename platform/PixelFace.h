@@ -25,5 +25,7 @@ struct PixelFace {
 // Reads the letters of the font file's bitmap strike nearest to pixelSize, every character of the
 // Basic Multilingual Plane it maps; a face without letters if the file cannot be read.
 PixelFace readPixelFace(const QString& fontFile, int pixelSize);
+// The same from the font file's bytes.
+PixelFace readPixelFace(const QByteArray& fontData, int pixelSize);
 
 } // namespace pw

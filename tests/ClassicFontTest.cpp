@@ -4,11 +4,16 @@
 #include "platform/OutlineFont.h"
 #include "platform/PixelFace.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -127,6 +132,120 @@ TEST(ClassicFont, IsTheBitmapStrikeAtEveryWholeScale)
     }
     EXPECT_EQ(mismatches, 0);
     QFontDatabase::removeApplicationFont(id);
+}
+
+// The outline face kept between starts, made here from a small face written as a font file: the
+// tests need no installed strike.
+class KeptOutlineFace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        test::writeFile(strike, pw::outlineFontFrom(smallFace(), QStringLiteral("Kept Test Face")));
+    }
+
+    // The faces kept in the cache folder, by file name.
+    QStringList kept() const
+    {
+        return QDir(cache).entryList({QStringLiteral("classic-face-*.ttf")}, QDir::Files, QDir::Name);
+    }
+    QString keptPath() const { return QDir(cache).filePath(kept().value(0)); }
+    // The face, and whether it was made rather than read.
+    std::pair<QByteArray, bool> face(const QString& strikeFile, const QString& cacheFolder) const
+    {
+        const int before = pw::classicOutlineFacesBuilt();
+        const QByteArray font = pw::classicOutlineFace(strikeFile, cacheFolder);
+        return {font, pw::classicOutlineFacesBuilt() != before};
+    }
+
+    QTemporaryDir dir;
+    const QString strike = dir.filePath(QStringLiteral("strike.ttf"));
+    const QString cache = dir.filePath(QStringLiteral("cache/paneweaver"));
+};
+
+TEST_F(KeptOutlineFace, TheFirstStartMakesAndKeepsItALaterStartReadsIt)
+{
+    const auto [made, builtFirst] = face(strike, cache);
+    EXPECT_TRUE(builtFirst);
+    ASSERT_TRUE(pw::isWholeFontFile(made));
+    ASSERT_EQ(kept().size(), 1);
+    EXPECT_EQ(test::readFile(keptPath()), made);
+    EXPECT_EQ(face(strike, QString()).first, made) << "the kept face is the one made without a cache";
+
+    const auto [read, builtAgain] = face(strike, cache);
+    EXPECT_FALSE(builtAgain);
+    EXPECT_EQ(read, made);
+    EXPECT_EQ(kept().size(), 1);
+}
+
+// The key is the strike's bytes: the same bytes elsewhere find the kept face, other bytes get
+// their own.
+TEST_F(KeptOutlineFace, IsKeptForTheStrikesBytes)
+{
+    const QByteArray first = face(strike, cache).first;
+    const QString copy = dir.filePath(QStringLiteral("elsewhere/copy.ttf"));
+    QDir().mkpath(QFileInfo(copy).path());
+    ASSERT_TRUE(QFile::copy(strike, copy));
+    const auto [sameBytes, builtForCopy] = face(copy, cache);
+    EXPECT_FALSE(builtForCopy);
+    EXPECT_EQ(sameBytes, first);
+
+    pw::PixelFace other = smallFace();
+    other.glyphs.append({.code = U'\u2500', .advance = 7, .pixels = {QRect(0, -4, 7, 1)}});
+    test::writeFile(strike, pw::outlineFontFrom(other, QStringLiteral("Kept Test Face")));
+    const auto [changed, builtForChange] = face(strike, cache);
+    EXPECT_TRUE(builtForChange);
+    EXPECT_TRUE(pw::isWholeFontFile(changed));
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(kept().size(), 2);
+    EXPECT_EQ(face(copy, cache), std::make_pair(first, false)) << "the first strike's face is still kept";
+}
+
+// A kept face that was cut short or changed is made again, and kept whole.
+TEST_F(KeptOutlineFace, AFaceThatIsNotWholeIsMadeAgain)
+{
+    const QByteArray good = face(strike, cache).first;
+    const struct {
+        const char* damage;
+        std::function<QByteArray(QByteArray)> apply;
+    } cases[] = {
+        {"empty", [](QByteArray) { return QByteArray(); }},
+        {"cut short by a word", [](QByteArray b) { return b.left(b.size() - 4); }},
+        {"cut in the middle", [](QByteArray b) { return b.left(b.size() / 2); }},
+        {"a byte changed", [](QByteArray b) { b[b.size() / 2] = char(b[b.size() / 2] ^ 0x10); return b; }},
+        {"not a font", [](QByteArray) { return QByteArray("not a font file, but four-byte words"); }},
+    };
+    for (const auto& c : cases) {
+        test::writeFile(keptPath(), c.apply(good));
+        const auto [font, built] = face(strike, cache);
+        EXPECT_TRUE(built) << c.damage;
+        EXPECT_EQ(font, good) << c.damage;
+        EXPECT_EQ(test::readFile(keptPath()), good) << c.damage;
+    }
+}
+
+// Without a cache folder that can be written the face is made at every start, and still drawn.
+TEST_F(KeptOutlineFace, WithoutAUsableCacheFolderItIsMadeEveryTime)
+{
+    const QByteArray good = face(strike, QString()).first;
+    const QString aFile = dir.filePath(QStringLiteral("a-file"));
+    test::writeFile(aFile, "x");
+    for (const QString& folder : {QString(), aFile + QStringLiteral("/paneweaver")}) {
+        for (int start = 0; start < 2; ++start)
+            EXPECT_EQ(face(strike, folder), std::make_pair(good, true)) << folder.toStdString() << " start " << start;
+    }
+    EXPECT_EQ(test::readFile(aFile), "x");
+}
+
+// A strike that cannot be read gives no face and leaves nothing in the cache.
+TEST_F(KeptOutlineFace, AStrikeThatCannotBeReadGivesNoFaceAndKeepsNothing)
+{
+    const QString junk = dir.filePath(QStringLiteral("junk.ttf"));
+    test::writeFile(junk, QByteArray("not a font at all"));
+    for (const QString& file : {dir.filePath(QStringLiteral("missing.ttf")), junk, dir.path()}) {
+        EXPECT_TRUE(pw::classicOutlineFace(file, cache).isEmpty()) << file.toStdString();
+        EXPECT_TRUE(kept().isEmpty()) << file.toStdString();
+    }
 }
 
 TEST(PixelFace, AFileThatCannotBeReadGivesNoLetters)

@@ -93,4 +93,31 @@ TEST_F(HelpWindowTest, HelpTwiceChangesNothingAndTheMainWindowStaysUsable)
     EXPECT_EQ(fx.ui().tabs->tabs(), QStringList{"Home"});
 }
 
+// The main window shows without its help window: "Help" makes it the first time, whole, and shows
+// that same window every time after.
+TEST(HelpWindowOnFirstUse, HelpMakesItWholeTheFirstTime)
+{
+    MainWindow window;
+    window.show();
+    EXPECT_EQ(window.findChild<HelpWindow*>(), nullptr) << "no help window before Help is pressed";
+
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("helpButton")), Qt::LeftButton);
+    auto* help = window.findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help, &window.helpWindow());
+    EXPECT_EQ(help->parentWidget(), &window);
+    EXPECT_EQ(help->findChild<QPlainTextEdit*>(QStringLiteral("helpText"))->toPlainText(),
+              HelpWindow::helpLines().join(u'\n'));
+    auto* ok = help->findChild<QPushButton*>(QStringLiteral("okButton"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(help->focusWidget(), ok);
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(help->isVisible());
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("helpButton")), Qt::LeftButton);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(window.findChildren<HelpWindow*>().size(), 1);
+}
+
 } // namespace

@@ -84,7 +84,6 @@ MainWindow::MainWindow(QWidget* parent) : pw::ClassicForm(parent)
     createControls();
     setKeyboardOrder();
     connectHandlers();
-    m_helpWindow = new HelpWindow(this);
 }
 
 void MainWindow::createControls()
@@ -319,7 +318,14 @@ void MainWindow::generate()
         pw::MessageBox::showFailure(result.failure->message, result.failure->detail);
 }
 
-void MainWindow::showHelp() { m_helpWindow->show(); }
+HelpWindow& MainWindow::helpWindow() const
+{
+    if (!m_helpWindow)
+        m_helpWindow = new HelpWindow(const_cast<MainWindow*>(this));
+    return *m_helpWindow;
+}
+
+void MainWindow::showHelp() { helpWindow().show(); }
 
 void MainWindow::clearStatus()
 {

@@ -58,7 +58,8 @@ public:
     QString destination() const;
     QString statusText() const;
     const pw::ClassicTabControl& tabControl() const { return *m_tabs; }
-    HelpWindow& helpWindow() const { return *m_helpWindow; }
+    // The help window, made the first time it is asked for: the window shows without it.
+    HelpWindow& helpWindow() const;
 
 private:
     class Template;
@@ -97,7 +98,7 @@ private:
     pw::LoweredFrame* m_destinationPanel;
     pw::DriveComboBox* m_driveSelector;
     pw::DirectoryListBox* m_folderTree;
-    HelpWindow* m_helpWindow;
+    mutable HelpWindow* m_helpWindow = nullptr;
     QAction* m_modernPagesAction;
     QAction* m_openSiteAction;
     // The options a loaded site brings that no control shows.

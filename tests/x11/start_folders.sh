@@ -12,20 +12,22 @@ shot=${2:-}
 unset XDG_RUNTIME_DIR
 
 work=$(mktemp -d)
+cache=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work" "$cache"' EXIT
 home=$work/home
 mkdir "$home"
 touch "$work/stamp"
 set_files=(home.bmp home.html windowleftside.bmp windowrightside.bmp windowbottom.bmp)
 
 # start_in FOLDER [remove]: starts the program in FOLDER with HOME=$home, removing FOLDER first
-# when asked; its errors go to $work/stderr.
+# when asked; its errors go to $work/stderr. Its cache (the UI face it keeps) goes to $cache, so
+# that the home folder holds only what a run writes and the tree shows no folder of it.
 start_in() {
   if [ "${2:-}" = remove ]; then
-    (cd "$1" && rmdir "$1" && HOME=$home exec "$program") 2>"$work/stderr" &
+    (cd "$1" && rmdir "$1" && HOME=$home XDG_CACHE_HOME=$cache exec "$program") 2>"$work/stderr" &
   else
-    (cd "$1" && HOME=$home exec "$program") 2>"$work/stderr" &
+    (cd "$1" && HOME=$home XDG_CACHE_HOME=$cache exec "$program") 2>"$work/stderr" &
   fi
   pid=$!
   tab_added=
