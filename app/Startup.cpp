@@ -67,7 +67,7 @@ void prepareApplication()
     QApplication::setWindowIcon(QIcon(QPixmap(paneweaver_xpm)));
 }
 
-int runPaneweaver(const char* programPath)
+int runPaneweaver(const char* programPath, const QStringList& arguments)
 {
     if (!displayNamed()) {
         std::fputs(kNoDisplay, stderr);
@@ -95,6 +95,7 @@ int runPaneweaver(const char* programPath)
         if (!window.destination().isEmpty())
             break;
     }
+    openSiteAtStart(window, arguments);
     window.show();
     return QApplication::exec();
 }

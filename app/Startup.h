@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QStringList>
+
 // Starts the tool: the application object, its title, the main window, then the event loop until
 // the main window is closed. Returns the exit status.
-int runPaneweaver(const char* programPath);
+// The arguments after the program's name: a site's folder or its site file to open.
+int runPaneweaver(const char* programPath, const QStringList& arguments = {});
 
 // What every program built on the main window sets up once its application object exists: the
 // application title, the desktop's name for it, and the icon the title bar shows.
 void prepareApplication();
 
-#include <QStringList>
 
 class MainWindow;
 

@@ -1,6 +1,10 @@
 #include "Startup.h"
+#include "platform/FileName.h"
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
-    return runPaneweaver(argv[0]);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(pw::decodeFileName(argv[i]));
+    return runPaneweaver(argv[0], arguments);
 }

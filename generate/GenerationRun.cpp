@@ -145,8 +145,15 @@ public:
     // What the folder's site file says the site was when it was last made, if it says anything.
     void readPreviousSite(FileTransaction& files)
     {
-        if (const std::optional<QByteArray> bytes = files.read(QLatin1String(kSiteFileName)))
+        const std::optional<QByteArray> bytes = files.read(QLatin1String(kSiteFileName));
+        if (!bytes)
+            return;
+        try {
             m_previous = readSiteFile(*bytes, files.folder().filePath(QLatin1String(kSiteFileName)));
+        } catch (const SiteFileError& e) {
+            throw Refusal(failureText(e.message())
+                          + QStringLiteral(" Fix the site file, or delete it: the run writes a new one."));
+        }
     }
 
     // Last, so that a site file stands only beside the page set it describes.

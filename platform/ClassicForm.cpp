@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QShortcut>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -41,6 +42,9 @@ ClassicForm::ClassicForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_client(new QWidget(this))
 {
+    // Alt+Space opens the system menu from the keyboard, as on the classic desktop.
+    auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(systemMenuKey, &QShortcut::activated, this, &ClassicForm::showSystemMenu);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setMinimumSize(kMinimumSize);

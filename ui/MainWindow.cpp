@@ -196,6 +196,8 @@ void MainWindow::openSite(const QString& fileOrFolder)
     const bool isFile = ::stat(pw::encodeFileName(fileOrFolder).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
     const QString folder = isFile ? fileOrFolder.left(std::max<qsizetype>(1, fileOrFolder.lastIndexOf(u'/')))
                                   : fileOrFolder;
+    if (!isFile && !pw::hasSiteFile(folder))
+        throw pw::SiteFileError(tr("%1 holds no site file (%2)").arg(folder, QLatin1String(pw::kSiteFileName)));
     const pw::SiteDefinition site = pw::loadSiteFile(isFile ? fileOrFolder : pw::siteFileIn(folder));
     setDestination(folder);
     clearTabs();
