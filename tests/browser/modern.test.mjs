@@ -11,10 +11,10 @@
 // to the middle of each link's own box as the page places it on the strip.
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { check, finish, serve } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [dirArgument, geometryTool] = process.argv.slice(2);
@@ -43,32 +43,6 @@ function stem(caption, index) {
 }
 
 const types = { '.html': 'text/html', '.png': 'image/png', '.css': 'text/css' };
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
-    const file = path.join(root, name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end('not found');
-      return;
-    }
-    // No charset from the server: the pages must declare their own.
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-let passed = 0;
-let failed = 0;
-function check(ok, what) {
-  if (ok) {
-    passed += 1;
-  } else {
-    failed += 1;
-    console.log(`FAIL: ${what}`);
-  }
-}
 
 // The page's tab links and the boxes of the strip and its links, in CSS pixels of the viewport.
 function layoutOf(page) {
@@ -155,7 +129,7 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--force-color-profile=srgb'],
 });
-const server = await serve(dir);
+const server = await serve(dir, types);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const axeSource = fs.readFileSync(path.join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
 
@@ -327,5 +301,4 @@ for (const [what, args] of [
     `the Nu Html Checker on ${what}: ${run.error ?? ''} status ${run.status}\n${run.stdout}${run.stderr}`);
 }
 
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();

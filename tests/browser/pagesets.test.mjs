@@ -5,10 +5,10 @@
 // Usage: node pagesets.test.mjs PANEWEAVER_BATCH PANEWEAVER_TAB_GEOMETRY
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { check, finish, serve } from './support.mjs';
 
 const [batch, geometryTool] = process.argv.slice(2);
 if (!batch || !geometryTool) {
@@ -43,31 +43,6 @@ function stem(caption, index) {
 }
 
 const types = { '.html': 'text/html', '.gif': 'image/gif', '.bmp': 'image/bmp' };
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
-    const file = path.join(dir, name);
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end('not found');
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-let passed = 0;
-let failed = 0;
-function check(ok, what) {
-  if (ok) {
-    passed += 1;
-  } else {
-    failed += 1;
-    console.log(`FAIL: ${what}`);
-  }
-}
 
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
@@ -85,7 +60,7 @@ try {
     execFileSync(batch, ['--gif', '--quiet', '--out', dir, '--title', set.title, ...sizeArgs, '--', ...set.tabs]);
     const geometry = JSON.parse(execFileSync(geometryTool, [...sizeArgs, '--', ...set.tabs], { encoding: 'utf8' }));
     const { width: W, height: H } = geometry;
-    const server = await serve(dir);
+    const server = await serve(dir, types);
     const base = `http://127.0.0.1:${server.address().port}/`;
     const page = await context.newPage();
     const failures = [];
@@ -182,5 +157,4 @@ try {
   await browser.close();
 }
 
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();
