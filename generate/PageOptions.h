@@ -18,7 +18,7 @@ struct PageOptions {
     bool keepContent = false;
     PageForm form = PageForm::Classic;
     // The pages' language, a BCP 47 tag; empty: the user's locale's.
-    QString language;
+    QString language = {};
 };
 
 } // namespace pw

@@ -137,15 +137,15 @@ void MainWindow::setKeyboardOrder()
 void MainWindow::connectHandlers()
 {
     using pw::connectHandler;
-    connectHandler(m_addButton, &QPushButton::clicked, this, qOverload<>(&MainWindow::addTab));
-    connectHandler(m_tabNameEdit, &QLineEdit::returnPressed, this, qOverload<>(&MainWindow::addTab));
-    connectHandler(m_removeButton, &QPushButton::clicked, this, &MainWindow::removeSelectedTab);
+    connectHandler(m_addButton, &QPushButton::clicked, this, &MainWindow::onAddClicked);
+    connectHandler(m_tabNameEdit, &QLineEdit::returnPressed, this, &MainWindow::onAddClicked);
+    connectHandler(m_removeButton, &QPushButton::clicked, this, &MainWindow::onRemoveClicked);
     connectHandler(m_clearButton, &QPushButton::clicked, this, &MainWindow::clearTabs);
-    connectHandler(m_tabList, &pw::ListBox::picked, this, &MainWindow::copyPickedTabToEdit);
-    connectHandler(m_titleEdit, &QLineEdit::textChanged, this, &MainWindow::followTitle);
-    connectHandler(this, &pw::ClassicForm::resized, this, &MainWindow::showSize);
-    connectHandler(m_generateButton, &QPushButton::clicked, this, qOverload<>(&MainWindow::generate));
-    connectHandler(m_helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
+    connectHandler(m_tabList, &pw::ListBox::picked, this, &MainWindow::onTabListPicked);
+    connectHandler(m_titleEdit, &QLineEdit::textChanged, this, &MainWindow::onTitleChanged);
+    connectHandler(this, &pw::ClassicForm::resized, this, &MainWindow::onResized);
+    connectHandler(m_generateButton, &QPushButton::clicked, this, &MainWindow::onGenerateClicked);
+    connectHandler(m_helpButton, &QPushButton::clicked, this, &MainWindow::onHelpClicked);
     connect(m_folderTree, &pw::DirectoryListBox::directoryChanged, this, &MainWindow::clearStatus);
     connectHandler(m_folderTree, &pw::DirectoryListBox::entered, this, &MainWindow::onFolderEntered);
 
@@ -164,7 +164,7 @@ void MainWindow::connectHandlers()
 void MainWindow::addTab(const QString& name)
 {
     m_tabNameEdit->setText(name);
-    addTab();
+    onAddClicked();
 }
 
 void MainWindow::setPageTitle(const QString& title)
@@ -255,7 +255,7 @@ pw::GenerationResult MainWindow::generate(const pw::PageOptions& options)
     return result;
 }
 
-void MainWindow::addTab()
+void MainWindow::onAddClicked()
 {
     const QString name = m_tabNameEdit->text();
     if (name.isEmpty())
@@ -267,7 +267,7 @@ void MainWindow::addTab()
     m_tabs->repaint();
 }
 
-void MainWindow::removeSelectedTab()
+void MainWindow::onRemoveClicked()
 {
     const int row = m_tabList->selectedRow();
     if (row == -1)
@@ -286,7 +286,7 @@ void MainWindow::clearTabs()
     clearStatus();
 }
 
-void MainWindow::copyPickedTabToEdit()
+void MainWindow::onTabListPicked()
 {
     const int row = m_tabList->selectedRow();
     if (row == -1)
@@ -294,13 +294,13 @@ void MainWindow::copyPickedTabToEdit()
     m_tabNameEdit->setText(m_tabList->item(row)->text());
 }
 
-void MainWindow::followTitle()
+void MainWindow::onTitleChanged()
 {
     setCaption(m_titleEdit->text());
     clearStatus();
 }
 
-void MainWindow::showSize()
+void MainWindow::onResized()
 {
     m_heightText->setText(QString::number(height()));
     m_heightText->adjustSize();
@@ -309,7 +309,7 @@ void MainWindow::showSize()
     clearStatus();
 }
 
-void MainWindow::generate()
+void MainWindow::onGenerateClicked()
 {
     const pw::GenerationResult result = generate(pageOptions());
     if (!result.failure)
@@ -327,7 +327,7 @@ HelpWindow& MainWindow::helpWindow() const
     return *m_helpWindow;
 }
 
-void MainWindow::showHelp() { helpWindow().show(); }
+void MainWindow::onHelpClicked() { helpWindow().show(); }
 
 void MainWindow::clearStatus()
 {

@@ -68,13 +68,13 @@ private:
     void setKeyboardOrder();
     void connectHandlers();
 
-    void addTab();
-    void removeSelectedTab();
-    void copyPickedTabToEdit();
-    void followTitle();
-    void showSize();
-    void generate();
-    void showHelp();
+    void onAddClicked();
+    void onRemoveClicked();
+    void onTabListPicked();
+    void onTitleChanged();
+    void onResized();
+    void onGenerateClicked();
+    void onHelpClicked();
     void clearStatus();
     void onFolderEntered(const QString& folder);
     void onOpenSiteTriggered();
