@@ -14,7 +14,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { check, finish, serve } from './support.mjs';
+import { check, finish, serve, stem } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [dirArgument, geometryTool] = process.argv.slice(2);
@@ -32,15 +32,6 @@ if (pageFiles.length === 0) {
 const stripHeight = 45;
 const phone = { viewport: { width: 375, height: 667 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const desktop = (deviceScaleFactor) => ({ viewport: { width: 1280, height: 800 }, deviceScaleFactor });
-
-// The stem rule of the tool, for knowing which page a tab's link must open.
-function stem(caption, index) {
-  const kept = [...Buffer.from(caption, 'utf8')]
-    .filter((b) => (b >= 0x30 && b <= 0x39) || (b >= 0x41 && b <= 0x5a) || (b >= 0x61 && b <= 0x7a))
-    .map((b) => String.fromCharCode(b).toLowerCase())
-    .join('');
-  return kept || `ExtendedTab${index}`;
-}
 
 const types = { '.html': 'text/html', '.png': 'image/png', '.css': 'text/css' };
 

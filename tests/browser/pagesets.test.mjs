@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
-import { check, finish, serve } from './support.mjs';
+import { check, finish, serve, stem } from './support.mjs';
 
 const [batch, geometryTool] = process.argv.slice(2);
 if (!batch || !geometryTool) {
@@ -32,15 +32,6 @@ const pageSets = [
     title: 'Café – Grüße 日本 😀 <b>&</b>',
   },
 ];
-
-// The stem rule of the tool, for knowing which page a tab's link must open.
-function stem(caption, index) {
-  const kept = [...Buffer.from(caption, 'utf8')]
-    .filter((b) => (b >= 0x30 && b <= 0x39) || (b >= 0x41 && b <= 0x5a) || (b >= 0x61 && b <= 0x7a))
-    .map((b) => String.fromCharCode(b).toLowerCase())
-    .join('');
-  return kept || `ExtendedTab${index}`;
-}
 
 const types = { '.html': 'text/html', '.gif': 'image/gif', '.bmp': 'image/bmp' };
 

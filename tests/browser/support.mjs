@@ -1,5 +1,5 @@
-// What the browser tests share: a static server for a page set on the loopback address, and the
-// tally of checks that ends in the runner's closing line.
+// What the browser tests share: a static server for a page set on the loopback address, the tool's
+// stem rule, and the tally of checks that ends in the runner's closing line.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -19,6 +19,15 @@ export function serve(root, types) {
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The stem rule of the tool, for knowing which page a tab's link must open.
+export function stem(caption, index) {
+  const kept = [...Buffer.from(caption, 'utf8')]
+    .filter((b) => (b >= 0x30 && b <= 0x39) || (b >= 0x41 && b <= 0x5a) || (b >= 0x61 && b <= 0x7a))
+    .map((b) => String.fromCharCode(b).toLowerCase())
+    .join('');
+  return kept || `ExtendedTab${index}`;
 }
 
 let passed = 0;
