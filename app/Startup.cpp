@@ -1,9 +1,9 @@
 #include "Startup.h"
 
 #include "generate/SiteFile.h"
-#include "platform/Application.h"
-#include "platform/ErrorReport.h"
-#include "platform/FileName.h"
+#include "widgets/Application.h"
+#include "widgets/ErrorReport.h"
+#include "io/FileName.h"
 #include "ui/MainWindow.h"
 
 #include <QDir>
@@ -60,11 +60,19 @@ struct StartupMessages {
 
 void prepareApplication()
 {
-    pw::Application::setTitle(QStringLiteral("Paneweaver"));
+    QApplication::setApplicationName(QStringLiteral("Paneweaver"));
     QApplication::setDesktopFileName(QStringLiteral("paneweaver"));
     // From the pixels compiled in, not through an image reader: that would first look through
     // Qt's image format plugins, a few milliseconds before the first paint.
     QApplication::setWindowIcon(QIcon(QPixmap(paneweaver_xpm)));
+}
+
+std::unique_ptr<pw::Application> startOffscreen(const char* programPath)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<pw::Application>(programPath);
+    prepareApplication();
+    return app;
 }
 
 int runPaneweaver(const char* programPath, const QStringList& arguments)
@@ -79,7 +87,7 @@ int runPaneweaver(const char* programPath, const QStringList& arguments)
 
     prepareApplication();
 
-    MainWindow window;
+    pw::MainWindow window;
     // The working folder, or home where it has gone or may not be entered (each failure is
     // reported): never no destination at all.
     const std::function<QString()> startFolders[] = {
@@ -100,7 +108,7 @@ int runPaneweaver(const char* programPath, const QStringList& arguments)
     return QApplication::exec();
 }
 
-void openSiteAtStart(MainWindow& window, const QStringList& arguments)
+void openSiteAtStart(pw::MainWindow& window, const QStringList& arguments)
 {
     if (!arguments.isEmpty()) {
         pw::dispatch([&] { window.openSite(arguments.first()); });

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/Application.h"
+
 #include <QStringList>
+
+#include <memory>
 
 // Starts the tool: the application object, its title, the main window, then the event loop until
 // the main window is closed. Returns the exit status.
@@ -8,13 +12,18 @@
 int runPaneweaver(const char* programPath, const QStringList& arguments = {});
 
 // What every program built on the main window sets up once its application object exists: the
-// application title, the desktop's name for it, and the icon the title bar shows.
+// application's name, the desktop's name for it, and the icon the title bar shows.
 void prepareApplication();
 
+// The application object of a program that builds the main window with no display (the batch
+// program, the tools, the benchmarks and the tests): on the off-screen platform, prepared.
+std::unique_ptr<pw::Application> startOffscreen(const char* programPath);
 
+namespace pw {
 class MainWindow;
+}
 
 // Opens the site the program was started for: the folder or site file given as its argument, or
 // else the start folder's own site file, when it has one. A site that cannot be opened is shown
 // in a box, and the window stays as it was.
-void openSiteAtStart(MainWindow& window, const QStringList& arguments);
+void openSiteAtStart(pw::MainWindow& window, const QStringList& arguments);

@@ -1,5 +1,5 @@
 #include "Startup.h"
-#include "platform/FileName.h"
+#include "io/FileName.h"
 
 int main(int argc, char** argv)
 {

@@ -1,10 +1,9 @@
 // Renders the main window off-screen, one image pixel per layout pixel, as a PNG: the picture of
 // the main window in the README. Usage: paneweaver-render OUT.png [TAB...]
 #include "Startup.h"
-#include "platform/Application.h"
-#include "platform/ErrorReport.h"
-#include "platform/FormSurface.h"
-#include "platform/FrameGeometry.h"
+#include "widgets/ErrorReport.h"
+#include "widgets/WindowSurface.h"
+#include "look/FrameGeometry.h"
 #include "ui/MainWindow.h"
 
 #include <QDir>
@@ -26,18 +25,16 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    pw::Application app(argv[0]);
-    prepareApplication();
-    MainWindow window;
+    const auto app = startOffscreen(argv[0]);
+    pw::MainWindow window;
     pw::dispatch([&] { window.setDestination(QDir::currentPath()); });
     window.show();
     for (int i = 2; i < argc; ++i)
         window.addTab(QString::fromLocal8Bit(argv[i]));
     if (argc > 2)
         window.selectTab(0);
-    const QPoint outerCorner(-pw::FrameGeometry::kBorder, -pw::FrameGeometry::kClientTop);
-    const QImage image = pw::FormSurface(window).pixels(QRect(outerCorner, window.size()));
+    const QImage image =
+        pw::WindowSurface(window).pixels(QRect(-pw::FrameGeometry::kClientOrigin, window.size()));
     if (!image.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "paneweaver-render: cannot write %s\n", argv[1]);
         return 1;

@@ -2,7 +2,7 @@
 
 #include "generate/ModernPage.h"
 #include "generate/SiteFile.h"
-#include "platform/ClassicForm.h"
+#include "look/FrameGeometry.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -18,7 +18,7 @@ std::variant<QSize, UsageError> parseSize(const QString& text)
     if (!m.hasMatch())
         return UsageError{QStringLiteral("--size takes WIDTHxHEIGHT in pixels, such as 640x400, not '%1'").arg(text)};
     const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
-    const QSize min = ClassicForm::kMinimumSize, max = ClassicForm::kMaximumSize;
+    const QSize min = FrameGeometry::kMinimumSize, max = FrameGeometry::kMaximumSize;
     if (size.width() < min.width() || size.height() < min.height() || size.width() > max.width()
         || size.height() > max.height())
         return UsageError{QStringLiteral("--size %1 is outside what the window allows (%2x%3 to %4x%5)")
@@ -131,8 +131,8 @@ QString usageText()
         "\n"
         "Exit status: 0 done, 1 the page set could not be made (nothing in the folder is changed),\n"
         "2 a usage error.\n")
-        .arg(MainWindow::kDefaultSize.width())
-        .arg(MainWindow::kDefaultSize.height());
+        .arg(pw::kDefaultWindowSize.width())
+        .arg(pw::kDefaultWindowSize.height());
 }
 
 } // namespace pw::batch

@@ -1,7 +1,7 @@
 #include "BatchRun.h"
 
-#include "platform/Exceptions.h"
-#include "platform/FileName.h"
+#include "core/Exceptions.h"
+#include "io/FileName.h"
 #include "ui/MainWindow.h"
 
 #include <cerrno>
@@ -107,7 +107,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         pageOptions.keepContent = !options.fresh;
         result = window.generate(pageOptions);
     } catch (const Exception& e) {
-        reporter.sayFailure(failureText(e.message()), e.detail());
+        reporter.sayFailure(failureText(e), e.detail());
         return 1;
     }
 
@@ -118,9 +118,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         status = 1;
     }
     if (result.failure) {
-        const bool refused = result.failure->kind == GenerationFailure::Kind::Refused;
-        reporter.sayFailure(refused ? result.failure->message : failureText(result.failure->message),
-                            result.failure->detail);
+        reporter.sayFailure(result.failure->text, result.failure->detail);
         return 1;
     }
     for (const QString& warning : result.warnings)

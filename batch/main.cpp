@@ -2,8 +2,7 @@
 #include "BatchRun.h"
 #include "app/Startup.h"
 #include "config-paneweaver.h"
-#include "platform/Application.h"
-#include "platform/FileName.h"
+#include "io/FileName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -58,8 +57,6 @@ int main(int argc, char** argv)
     }
 
     // No display is needed: the window is built and rendered off-screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    pw::Application app(argv[0]);
-    prepareApplication();
+    const auto app = startOffscreen(argv[0]);
     return pw::batch::runBatch(std::get<pw::batch::BatchOptions>(parsed), std::cout, std::cerr);
 }

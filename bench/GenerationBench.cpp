@@ -4,11 +4,10 @@
 // durable costs: a 200-tab run with GIFs, synced, against the same run with syncing taken out.
 #include "app/Startup.h"
 #include "generate/CaptureLayout.h"
-#include "platform/Application.h"
-#include "platform/BmpFormat.h"
-#include "platform/FileStore.h"
-#include "platform/FormSurface.h"
-#include "platform/FrameGeometry.h"
+#include "io/BmpFormat.h"
+#include "io/FileStore.h"
+#include "widgets/WindowSurface.h"
+#include "look/FrameGeometry.h"
 #include "ui/MainWindow.h"
 
 #include <QDir>
@@ -33,13 +32,13 @@ constexpr int kDurableTabs = 200;
 
 struct Setup {
     QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<pw::MainWindow> window;
     QByteArray bmpBytes;
     QByteArray pageBytes;
 
     explicit Setup(int tabs)
     {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<pw::MainWindow>();
         window->show();
         window->setDestination(dir.path());
         for (int i = 0; i < tabs; ++i)
@@ -85,9 +84,8 @@ void BM_GenerationPerTab(benchmark::State& state)
 void BM_FloorPerTab(benchmark::State& state)
 {
     Setup& s = setup();
-    const pw::FormSurface screen(*s.window);
-    const QRect strip(-pw::FrameGeometry::kBorder, -pw::FrameGeometry::kClientTop, s.window->width(),
-                      pw::capture::kStripHeight);
+    const pw::WindowSurface screen(*s.window);
+    const QRect strip(-pw::FrameGeometry::kClientOrigin, QSize(s.window->width(), pw::capture::kStripHeight));
     pw::setSyncEnabled(false);
     for (auto _ : state) {
         const pw::Folder folder(s.dir.path());
@@ -170,9 +168,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    pw::Application app(argv[0]);
-    prepareApplication();
+    const auto app = startOffscreen(argv[0]);
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

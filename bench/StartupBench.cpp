@@ -84,7 +84,7 @@ int runBareWindow(const char* programPath)
     char* argv[] = {const_cast<char*>(programPath), nullptr};
     QApplication app(argc, argv);
     QWidget window;
-    window.resize(MainWindow::kDefaultSize);
+    window.resize(pw::kDefaultWindowSize);
     window.show();
     return QApplication::exec();
 }
@@ -264,7 +264,7 @@ int benchPlatform(const std::string& platform, int runs)
     const double windowMs = median(window.wallMs), bareMs = median(bare.wallMs), firstMs = median(first.wallMs);
     const double windowCpu = median(window.cpuMs), bareCpu = median(bare.cpuMs), firstCpu = median(first.cpuMs);
     std::printf("\nstart to first paint, %s, %d x %d, median of %d fresh processes each\n", platform.c_str(),
-                MainWindow::kDefaultSize.width(), MainWindow::kDefaultSize.height(), runs);
+                pw::kDefaultWindowSize.width(), pw::kDefaultWindowSize.height(), runs);
     std::printf("                               wall clock   processor time\n");
     std::printf("  main window:                %7.1f ms     %7.1f ms\n", windowMs, windowCpu);
     std::printf("  bare QWidget:               %7.1f ms     %7.1f ms\n", bareMs, bareCpu);

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "platform/ClassicStatusBar.h"
-#include "platform/ClassicTabControl.h"
-#include "platform/FrameGeometry.h"
+#include "look/ClassicMetrics.h"
+#include "look/FrameGeometry.h"
 
 // Which rows and columns of the main window a page set is made of, in window pixels (the outer
 // top-left corner is 0, 0), derived from where the window draws its parts.
 namespace pw::capture {
 
 // The tab strip: frame, title bar and the tab row down to the display area's top edge.
-inline constexpr int kStripHeight = FrameGeometry::kClientTop + ClassicTabControl::kRowBottom + 3;
+inline constexpr int kStripHeight = FrameGeometry::kClientTop + metrics::kTabRowBottom + 3;
 // The strip row whose edge colours show where the tabs lie.
-inline constexpr int kScanRow = FrameGeometry::kClientTop + ClassicTabControl::kRowBottom;
+inline constexpr int kScanRow = FrameGeometry::kClientTop + metrics::kTabRowBottom;
 // The first strip row of the tabs' straight sides: the top of every image-map area.
 inline constexpr int kMapTop = FrameGeometry::kClientTop + 4;
 
@@ -20,6 +19,6 @@ inline constexpr int kSideWidth = 2 * FrameGeometry::kBorder;
 inline constexpr int kSideHeight = 6;
 
 // The bottom piece: the display area's last three rows, the status bar and the bottom frame.
-inline constexpr int kBottomHeight = 3 + ClassicStatusBar::kHeight + FrameGeometry::kBorder;
+inline constexpr int kBottomHeight = 3 + metrics::kStatusBarHeight + FrameGeometry::kBorder;
 
 } // namespace pw::capture

@@ -8,13 +8,13 @@
 #include "SiteFile.h"
 #include "TabFileStem.h"
 #include "TemplateWindow.h"
-#include "platform/BmpFormat.h"
-#include "platform/DrawingSurface.h"
-#include "platform/ClassicPalette.h"
-#include "platform/Exceptions.h"
-#include "platform/FileStore.h"
-#include "platform/GifFormat.h"
-#include "platform/PngFormat.h"
+#include "io/BmpFormat.h"
+#include "look/DrawingSurface.h"
+#include "look/ClassicPalette.h"
+#include "core/Exceptions.h"
+#include "io/FileStore.h"
+#include "io/GifFormat.h"
+#include "io/PngFormat.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -151,7 +151,7 @@ public:
         try {
             m_previous = readSiteFile(*bytes, files.folder().filePath(QLatin1String(kSiteFileName)));
         } catch (const SiteFileError& e) {
-            throw Refusal(failureText(e.message())
+            throw Refusal(failureText(e)
                           + QStringLiteral(" Fix the site file, or delete it: the run writes a new one."));
         }
     }
@@ -194,7 +194,7 @@ private:
     // Copies window rows [top, top + rows) and columns [0, columns) into the run's image.
     void capture(int top, int columns, int rows)
     {
-        const QPoint windowOrigin(-FrameGeometry::kBorder, -FrameGeometry::kClientTop);
+        const QPoint windowOrigin = -FrameGeometry::kClientOrigin;
         m_image = m_window.screen().pixels(QRect(windowOrigin + QPoint(0, top), QSize(columns, rows)));
     }
 
@@ -213,7 +213,7 @@ private:
     {
         const QString name = stem + QStringLiteral(".gif");
         const GifEncoding gif = encodeGif(m_image);
-        if (gif.quantised)
+        if (gif.quantized)
             m_warnings.append(
                 QStringLiteral("%1 has more than 256 colours; its GIF approximates them (median cut).").arg(name));
         files.write(name, gif.bytes);
@@ -303,6 +303,13 @@ private:
     const QString m_language;
 };
 
+GenerationResult failedWith(GenerationFailure::Kind kind, const Exception& failure)
+{
+    return {.written = {},
+            .warnings = {},
+            .failure = GenerationFailure{kind, failure.message(), failure.detail(), failureText(failure)}};
+}
+
 } // namespace
 
 GenerationResult runGeneration(TemplateWindow& window, const PageOptions& options)
@@ -310,7 +317,7 @@ GenerationResult runGeneration(TemplateWindow& window, const PageOptions& option
     using Kind = GenerationFailure::Kind;
     Run run(window, options);
     if (const QString refusal = run.refusal(); !refusal.isEmpty())
-        return {.written = {}, .warnings = {}, .failure = GenerationFailure{Kind::Refused, refusal, {}}};
+        return failedWith(Kind::Refused, Refusal(refusal));
     try {
         const Folder folder = run.openDestination();
         FileTransaction files(folder);
@@ -324,13 +331,11 @@ GenerationResult runGeneration(TemplateWindow& window, const PageOptions& option
             written.append(folder.filePath(name));
         return {.written = written, .warnings = run.warnings(), .failure = std::nullopt};
     } catch (const Refusal& e) {
-        return {.written = {}, .warnings = {}, .failure = GenerationFailure{Kind::Refused, e.message(), e.detail()}};
+        return failedWith(Kind::Refused, e);
     } catch (const Exception& e) {
-        return {.written = {}, .warnings = {}, .failure = GenerationFailure{Kind::Failed, e.message(), e.detail()}};
+        return failedWith(Kind::Failed, e);
     } catch (const std::bad_alloc&) {
-        return {.written = {},
-                .warnings = {},
-                .failure = GenerationFailure{Kind::Failed, QStringLiteral("Out of memory"), {}}};
+        return failedWith(Kind::Failed, Exception(QStringLiteral("Out of memory")));
     }
 }
 

@@ -21,6 +21,8 @@ struct GenerationFailure {
     QString message;
     // The file and the system's reason, where a file could not be read or written.
     QString detail;
+    // The message as it is reported (failureText()).
+    QString text;
 };
 
 // What a run did.

@@ -1,7 +1,7 @@
 #include "ImageMapScan.h"
 
 #include "CaptureLayout.h"
-#include "platform/ClassicPalette.h"
+#include "look/ClassicPalette.h"
 
 #include <QImage>
 

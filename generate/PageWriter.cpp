@@ -6,8 +6,8 @@
 #include "TabFileStem.h"
 #include "Windows1252.h"
 #include "config-paneweaver.h"
-#include "platform/Exceptions.h"
-#include "platform/FileStore.h"
+#include "core/Exceptions.h"
+#include "io/FileStore.h"
 
 #include <QRegularExpression>
 
@@ -94,6 +94,9 @@ QStringList pageLines(const PageContent& page, const PageOptions& options)
     return lines;
 }
 
+namespace {
+
+// The lines as the page file holds them: Windows-1252, each line ended by CR LF.
 QByteArray encodePage(const QStringList& lines)
 {
     QByteArray out;
@@ -103,6 +106,8 @@ QByteArray encodePage(const QStringList& lines)
     }
     return out;
 }
+
+} // namespace
 
 void writeTabPage(FileTransaction& files, const QString& name, const PageContent& page, const PageOptions& options,
                   const std::optional<QByteArray>& content)

@@ -30,9 +30,6 @@ struct PageContent {
 // The lines of a tab's page.
 QStringList pageLines(const PageContent& page, const PageOptions& options = {});
 
-// The lines as the page file holds them: Windows-1252, each line ended by CR LF.
-QByteArray encodePage(const QStringList& lines);
-
 // Writes the page under the name into the run's files, with the given content in its cell, or the
 // template's empty cell.
 void writeTabPage(FileTransaction& files, const QString& name, const PageContent& page,

@@ -1,7 +1,7 @@
 #include "SiteFile.h"
 
-#include "platform/ClassicForm.h"
-#include "platform/FileName.h"
+#include "look/FrameGeometry.h"
+#include "io/FileName.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -209,7 +209,7 @@ SiteDefinition readSiteFile(const QByteArray& bytes, const QString& fileName)
                                 .arg(fileName, QString::number(formatNumber, 'f', 0),
                                      QString::number(kSiteFileFormat)));
 
-    const QSize minimum = ClassicForm::kMinimumSize, maximum = ClassicForm::kMaximumSize;
+    const QSize minimum = FrameGeometry::kMinimumSize, maximum = FrameGeometry::kMaximumSize;
     SiteDefinition site;
     site.title = fields.string("title", site.title);
     site.width = fields.wholeNumber("width", minimum.width(), maximum.width());

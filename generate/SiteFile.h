@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WindowSize.h"
-#include "platform/Exceptions.h"
+#include "Defaults.h"
+#include "core/Exceptions.h"
 
 #include <QByteArray>
 #include <QString>

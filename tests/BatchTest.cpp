@@ -1,7 +1,7 @@
 #include "Support.h"
 #include "batch/BatchOptions.h"
 #include "generate/ContentCell.h"
-#include "platform/Edit.h"
+#include "widgets/LineEdit.h"
 #include "ui/MainWindow.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "Support.h"
-#include "platform/BmpFormat.h"
-#include "platform/FileStore.h"
+#include "io/BmpFormat.h"
+#include "io/FileStore.h"
 
 #include <QRandomGenerator>
 
@@ -59,8 +59,8 @@ TEST(BmpFormat, WritesEveryHeaderFieldAndReadsBackPixelExact)
         EXPECT_EQ(h.imageSize, std::uint32_t(stride * c.height));
         EXPECT_EQ(h.xResolution, 0u);
         EXPECT_EQ(h.yResolution, 0u);
-        EXPECT_EQ(h.coloursUsed, 0u);
-        EXPECT_EQ(h.coloursImportant, 0u);
+        EXPECT_EQ(h.colorsUsed, 0u);
+        EXPECT_EQ(h.colorsImportant, 0u);
 
         // Padding bytes are zero; the first stored row is the bottom one, blue first.
         for (int row = 0; row < c.height; ++row)

@@ -1,8 +1,8 @@
 #include "ScaledImages.h"
 #include "Support.h"
-#include "platform/ClassicFont.h"
-#include "platform/OutlineFont.h"
-#include "platform/PixelFace.h"
+#include "look/font/ClassicFont.h"
+#include "look/font/OutlineFont.h"
+#include "look/font/PixelFace.h"
 
 #include <QDir>
 #include <QFile>

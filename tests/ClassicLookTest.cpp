@@ -1,9 +1,9 @@
 #include "ScaledImages.h"
 #include "Support.h"
-#include "platform/ClassicFont.h"
-#include "platform/ClassicPalette.h"
-#include "platform/ClassicTabControl.h"
-#include "platform/FrameGeometry.h"
+#include "look/font/ClassicFont.h"
+#include "look/ClassicPalette.h"
+#include "widgets/ClassicTabControl.h"
+#include "look/FrameGeometry.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 
@@ -34,7 +34,7 @@ void expectPixels(const QImage& image, const std::vector<PixelCase>& cases)
 }
 
 // Window coordinates of a point of the tab control.
-QPoint inWindow(int x, int y) { return QPoint(x, y) + test::kClientOrigin; }
+QPoint inWindow(int x, int y) { return QPoint(x, y) + pw::FrameGeometry::kClientOrigin; }
 
 class ClassicLook : public ::testing::Test {
 protected:
@@ -237,7 +237,7 @@ TEST_F(ClassicLook, LongBoldCaptionEndsInAnEllipsisBeforeTheButtons)
     const pw::FrameGeometry g(img.size());
     const QRect text = g.captionTextRect();
     const QColor ink = pw::classicPalette().activeCaptionText;
-    const auto runs = inkColumnRuns(img, text.adjusted(0, 0, g.minimiseButton().left() - 1 - text.right(), 0), ink);
+    const auto runs = inkColumnRuns(img, text.adjusted(0, 0, g.minimizeButton().left() - 1 - text.right(), 0), ink);
     ASSERT_GE(runs.size(), 2);
     EXPECT_LE(runs.last().second, text.right());
     // The ellipsis: dots on the baseline only, no letter's stem.

@@ -1,8 +1,8 @@
 #include "Support.h"
 #include "generate/ContentCell.h"
 #include "generate/PageWriter.h"
-#include "platform/Exceptions.h"
-#include "platform/FileStore.h"
+#include "core/Exceptions.h"
+#include "io/FileStore.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 #include "Support.h"
-#include "platform/DirectoryListBox.h"
-#include "platform/DriveComboBox.h"
-#include "platform/Exceptions.h"
-#include "platform/FileName.h"
-#include "platform/MessageBox.h"
-#include "platform/Volumes.h"
+#include "widgets/FolderTree.h"
+#include "widgets/VolumeComboBox.h"
+#include "core/Exceptions.h"
+#include "io/FileName.h"
+#include "widgets/MessageBox.h"
+#include "io/Volumes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -24,17 +24,17 @@ namespace {
 TEST(Volumes, OffersTheRootAndMountedDevicesButNoSystemPlaces)
 {
     const QList<pw::MountedVolume> volumes{
-        {"/", "overlay", "overlay"},
-        {"/proc", "proc", "proc"},
-        {"/sys/fs/cgroup", "cgroup2", "cgroup2"},
-        {"/dev/shm", "shm", "tmpfs"},
-        {"/run/user/1000", "tmpfs", "tmpfs"},
-        {"/home", "/dev/sda3", "ext4"},
-        {"/media/usb", "/dev/sdb1", "vfat"},
-        {"/boot/efi", "/dev/sda1", "vfat"},
-        {"/data", "/dev/mapper/vg-data", "xfs"},
-        {"/home", "/dev/sda3", "ext4"},
-        {"/tmp", "tmpfs", "tmpfs"},
+        {"/", "overlay"},
+        {"/proc", "proc"},
+        {"/sys/fs/cgroup", "cgroup2"},
+        {"/dev/shm", "shm"},
+        {"/run/user/1000", "tmpfs"},
+        {"/home", "/dev/sda3"},
+        {"/media/usb", "/dev/sdb1"},
+        {"/boot/efi", "/dev/sda1"},
+        {"/data", "/dev/mapper/vg-data"},
+        {"/home", "/dev/sda3"},
+        {"/tmp", "tmpfs"},
     };
     EXPECT_EQ(pw::choosableMountPoints(volumes),
               QStringList({"/", "/data", "/home", "/media/usb"}));
@@ -76,7 +76,6 @@ TEST(Volumes, ReadsMountPointsFromTheMountTableByteForByte)
         << "each point as its bytes; one that is no directory left out";
     ASSERT_EQ(volumes.size(), 3);
     EXPECT_EQ(volumes[0].device, "/dev/sdb1");
-    EXPECT_EQ(volumes[0].fileSystem, "vfat");
     removeTree(root.path());
 }
 
@@ -107,7 +106,7 @@ void reportedMessageIs(const QString& text)
 class DirectoryTree : public ::testing::Test {
 protected:
     QTemporaryDir root;
-    pw::DirectoryListBox tree;
+    pw::FolderTree tree;
     // QTemporaryDir cannot remove what is named in bytes that are not UTF-8.
     void TearDown() override { removeTree(root.path()); }
     void SetUp() override
@@ -166,7 +165,7 @@ TEST_F(DirectoryTree, ShowsFoldersMadeSinceOnF5OrWhenEnteredAgainAndMakesNewOnes
     enterByKeyboard(here);
     EXPECT_NE(rowOf(here + "/another"), -1) << "opening the shown folder reads it again";
 
-    QSignalSpy entered(&tree, &pw::DirectoryListBox::entered);
+    QSignalSpy entered(&tree, &pw::FolderTree::entered);
     tree.createFolder("New site");
     EXPECT_TRUE(QFileInfo(here + "/New site").isDir());
     EXPECT_EQ(tree.directory(), here + "/New site") << "the new folder is entered";
@@ -236,7 +235,7 @@ TEST_F(DirectoryTree, ADirectoryThatCannotBeListedIsEnteredAndShowsNoSubdirector
     ASSERT_TRUE(unprivileged.ok()) << "cannot act as an unprivileged user";
 
     // Given as the start folder, it is kept without a report.
-    pw::DirectoryListBox start;
+    pw::FolderTree start;
     start.setDirectory(locked);
     EXPECT_EQ(start.directory(), locked);
     EXPECT_EQ(start.count(), depth + 1) << "the path from / down to it and no subdirectories";
@@ -371,9 +370,9 @@ TEST_F(DirectoryTree, ARelativePathIsTakenFromTheWorkingFolderAsTheSystemNamesIt
 
 TEST_F(DirectoryTree, DriveSelectorMovesTheTreeAndFollowsIt)
 {
-    pw::DriveComboBox drives;
+    pw::VolumeComboBox drives;
     drives.setMountPoints({"/", root.path()});
-    drives.setDirList(&tree);
+    drives.setFolderTree(&tree);
     EXPECT_EQ(drives.drive(), root.path());
     drives.show();
     drives.setCurrentIndex(0);
@@ -386,9 +385,9 @@ TEST_F(DirectoryTree, ChoosingTheTreesDriveAgainChangesNothing)
 {
     const QString site = tree.directory() + "/site";
     const QString missing = tree.directory() + "/no-medium";
-    pw::DriveComboBox drives;
+    pw::VolumeComboBox drives;
     drives.setMountPoints({"/", root.path(), missing});
-    drives.setDirList(&tree);
+    drives.setFolderTree(&tree);
     tree.setDirectory(site);
     pw::MessageBox::clearLastShown();
     auto choose = [&](const QString& drive) {

@@ -1,9 +1,9 @@
 #include "Support.h"
-#include "platform/Application.h"
-#include "platform/ErrorReport.h"
-#include "platform/Exceptions.h"
-#include "platform/Handlers.h"
-#include "platform/MessageBox.h"
+#include "widgets/Application.h"
+#include "widgets/ErrorReport.h"
+#include "core/Exceptions.h"
+#include "widgets/Handlers.h"
+#include "widgets/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -44,18 +44,26 @@ TEST(DefaultReport, AFailureLeavingAHandlerIsShownAndTheProgramGoesOn)
     }
 }
 
-TEST(DefaultReport, CatchesWhatLeavesAnEventOfTheProgramsOwnWidgets)
+// A failure that a widget's own event handler lets out is not shown as if the program could go
+// on: it is named on stderr and the program ends. In the program it leaves main(), and the runtime
+// calls std::terminate() with it; here the catch-all does what the runtime would.
+TEST(DefaultReport, AFailureThatEscapesEveryHandlerEndsTheProgramNamingIt)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     class Failing : public QWidget {
     protected:
         void keyPressEvent(QKeyEvent*) override { throw pw::FileWriteError(); }
-    } widget;
-    widget.show();
-    pw::MessageBox::clearLastShown();
-    pw::MessageBox::setNextAnswer(QMessageBox::Ok);
-    QTest::keyClick(&widget, Qt::Key_A);
-    ASSERT_TRUE(pw::MessageBox::lastShown());
-    EXPECT_EQ(pw::MessageBox::lastShown()->text, QStringLiteral("Stream write error."));
+    };
+    const auto pressKey = [] {
+        Failing widget;
+        widget.show();
+        try {
+            QTest::keyClick(&widget, Qt::Key_A);
+        } catch (...) {
+            std::terminate();
+        }
+    };
+    EXPECT_DEATH(pressKey(), "Paneweaver: a failure escaped its handler: Stream write error");
 }
 
 TEST(MessageBoxes, AreModalBoxesWithOneOkAnsweringEnterAndEscape)

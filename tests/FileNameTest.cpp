@@ -1,4 +1,4 @@
-#include "platform/FileName.h"
+#include "io/FileName.h"
 
 #include <gtest/gtest.h>
 

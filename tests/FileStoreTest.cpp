@@ -1,6 +1,6 @@
 #include "Support.h"
-#include "platform/Exceptions.h"
-#include "platform/FileStore.h"
+#include "core/Exceptions.h"
+#include "io/FileStore.h"
 
 #include <QDir>
 #include <QFileInfo>

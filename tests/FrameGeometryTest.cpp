@@ -1,5 +1,5 @@
 #include "Support.h"
-#include "platform/FrameGeometry.h"
+#include "look/FrameGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@ TEST(FrameGeometry, PartsOfTheLayoutSizedWindow)
     EXPECT_EQ(g.clientRect(), QRect(4, 23, 477, 281));
     EXPECT_EQ(g.captionBar(), QRect(4, 4, 477, 18));
     EXPECT_EQ(g.closeButton(), QRect(QPoint(463, 6), QPoint(478, 19)));
-    EXPECT_EQ(g.maximiseButton(), QRect(QPoint(445, 6), QPoint(460, 19)));
-    EXPECT_EQ(g.minimiseButton(), QRect(QPoint(429, 6), QPoint(444, 19)));
+    EXPECT_EQ(g.maximizeButton(), QRect(QPoint(445, 6), QPoint(460, 19)));
+    EXPECT_EQ(g.minimizeButton(), QRect(QPoint(429, 6), QPoint(444, 19)));
     EXPECT_EQ(g.iconRect(), QRect(6, 5, 16, 16));
     EXPECT_EQ(g.captionTextRect().left(), 25);
-    EXPECT_LT(g.captionTextRect().right(), g.minimiseButton().left());
+    EXPECT_LT(g.captionTextRect().right(), g.minimizeButton().left());
 }
 
 TEST(FrameGeometry, HitTest)
@@ -28,7 +28,7 @@ TEST(FrameGeometry, HitTest)
         Part part;
     } cases[] = {
         {{100, 100}, Part::Client},  {{100, 10}, Part::Caption},      {{10, 10}, Part::Icon},
-        {{470, 10}, Part::CloseButton}, {{450, 10}, Part::MaximiseButton}, {{430, 10}, Part::MinimiseButton},
+        {{470, 10}, Part::CloseButton}, {{450, 10}, Part::MaximizeButton}, {{430, 10}, Part::MinimizeButton},
         {{462, 10}, Part::Caption},  {{0, 150}, Part::Left},          {{484, 150}, Part::Right},
         {{200, 0}, Part::Top},       {{200, 307}, Part::Bottom},      {{0, 0}, Part::TopLeft},
         {{484, 2}, Part::TopRight},  {{2, 307}, Part::BottomLeft},    {{484, 307}, Part::BottomRight},

@@ -1,14 +1,16 @@
 #include "Support.h"
+
+#include "look/FrameGeometry.h"
 #include "generate/ContentCell.h"
 #include "generate/GenerationRun.h"
 #include "generate/TemplateWindow.h"
-#include "platform/DrawingSurface.h"
-#include "platform/ClassicPalette.h"
-#include "platform/ClassicStatusBar.h"
-#include "platform/ClassicTabControl.h"
-#include "platform/DirectoryListBox.h"
-#include "platform/FileStore.h"
-#include "platform/MessageBox.h"
+#include "look/DrawingSurface.h"
+#include "look/ClassicPalette.h"
+#include "widgets/ClassicStatusBar.h"
+#include "widgets/ClassicTabControl.h"
+#include "widgets/FolderTree.h"
+#include "io/FileStore.h"
+#include "widgets/MessageBox.h"
 #include "ui/MainWindow.h"
 
 #include <QDir>
@@ -25,7 +27,7 @@
 namespace {
 
 // A screen whose every pixel tells where it lies, so each copied pixel shows where it came from.
-QRgb coordinateColour(int x, int y) { return qRgb((x + 256) & 0xFF, (y + 256) & 0xFF, ((x + 256) >> 8) * 16 + ((y + 256) >> 8)); }
+QRgb coordinateColor(int x, int y) { return qRgb((x + 256) & 0xFF, (y + 256) & 0xFF, ((x + 256) >> 8) * 16 + ((y + 256) >> 8)); }
 
 class CoordinateScreen : public pw::DrawingSurface {
 public:
@@ -34,7 +36,7 @@ public:
         QImage out(r.size(), QImage::Format_RGB32);
         for (int y = 0; y < r.height(); ++y)
             for (int x = 0; x < r.width(); ++x)
-                out.setPixel(x, y, coordinateColour(r.left() + x, r.top() + y));
+                out.setPixel(x, y, coordinateColor(r.left() + x, r.top() + y));
         return out;
     }
 };
@@ -69,7 +71,7 @@ void expectCopiedFrom(const QImage& image, QPoint sourceOrigin, const char* what
     int wrong = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            wrong += image.pixel(x, y) != coordinateColour(sourceOrigin.x() + x, sourceOrigin.y() + y);
+            wrong += image.pixel(x, y) != coordinateColor(sourceOrigin.x() + x, sourceOrigin.y() + y);
     EXPECT_EQ(wrong, 0) << what << ": pixels not from the source rectangle at (" << sourceOrigin.x()
                         << ", " << sourceOrigin.y() << ")";
 }
@@ -96,13 +98,13 @@ TEST(GenerationRun, CopiesTheRectanglesOfEachImageInOrder)
         const int W = window.w, H = window.h;
         const QImage strip = test::readImage(dir.filePath("home.bmp"));
         ASSERT_EQ(strip.size(), QSize(W, 45));
-        expectCopiedFrom(strip, -test::kClientOrigin, "tab strip");
+        expectCopiedFrom(strip, -pw::FrameGeometry::kClientOrigin, "tab strip");
         const QImage left = test::readImage(dir.filePath("windowleftside.bmp"));
         ASSERT_EQ(left.size(), QSize(8, 6));
-        expectCopiedFrom(left, QPoint(0, 45) - test::kClientOrigin, "left-edge piece");
+        expectCopiedFrom(left, QPoint(0, 45) - pw::FrameGeometry::kClientOrigin, "left-edge piece");
         const QImage bottom = test::readImage(dir.filePath("windowbottom.bmp"));
         ASSERT_EQ(bottom.size(), QSize(W, 26));
-        expectCopiedFrom(bottom, QPoint(0, H - 26) - test::kClientOrigin, "bottom piece");
+        expectCopiedFrom(bottom, QPoint(0, H - 26) - pw::FrameGeometry::kClientOrigin, "bottom piece");
 
         const QImage right = test::readImage(dir.filePath("windowrightside.bmp"));
         ASSERT_EQ(right.size(), QSize(8, 6));
@@ -133,7 +135,7 @@ TEST(GenerationRun, JoinsTheDestinationAndNameWithOneSeparatorWhateverTheDestina
 class GenerateOnTheWindow : public ::testing::Test {
 protected:
     test::MainWindowFixture fx;
-    MainWindow& window() const { return fx.window(); }
+    pw::MainWindow& window() const { return fx.window(); }
     QString file(const QString& name) const { return fx.dir() + "/" + name; }
     void clickGenerate() const { QTest::mouseClick(fx.ui().generateButton, Qt::LeftButton); }
     int selected() const { return fx.ui().tabs->currentIndex(); }
@@ -193,11 +195,11 @@ TEST_F(GenerateOnTheWindow, EachStripShowsItsOwnTabSelected)
         ASSERT_EQ(strip.size(), QSize(485, 45));
         for (int t = 0; t < names.size(); ++t) {
             // A selected tab is raised: its top line lies in control row 0.
-            const QRect raised = tabs.selectedTabRect(t).translated(test::kClientOrigin);
+            const QRect raised = tabs.selectedTabRect(t).translated(pw::FrameGeometry::kClientOrigin);
             const bool isRaised = QColor(strip.pixel(raised.left() + 3, raised.top())) == highlight;
             EXPECT_EQ(isRaised, t == i) << "strip " << i << ", tab " << t;
         }
-        const QRect sel = tabs.selectedTabRect(i).translated(test::kClientOrigin);
+        const QRect sel = tabs.selectedTabRect(i).translated(pw::FrameGeometry::kClientOrigin);
         EXPECT_EQ(QColor(strip.pixel(sel.left(), 42)), highlight) << "strip " << i;
         EXPECT_EQ(QColor(strip.pixel(sel.right(), 42)), dark) << "strip " << i;
     }
@@ -431,7 +433,7 @@ TEST_F(GenerateOnTheWindow, RegeneratingKeepsEveryPagesOwnContent)
 TEST_F(GenerateOnTheWindow, AFailedPageWriteLeavesTheOldPageWholeWithItsContent)
 {
     // The smallest window keeps the strip's bitmap under the limit; the page with its content is over it.
-    window().resize(pw::ClassicForm::kMinimumSize);
+    window().resize(pw::FrameGeometry::kMinimumSize);
     fx.typeTabs({"Home"});
     clickGenerate();
     fillContentCell("home.html", QByteArray(30000, 'c') + "\r\n");

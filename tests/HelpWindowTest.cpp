@@ -2,7 +2,7 @@
 #include "config-paneweaver.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
-#include "platform/ClassicTabControl.h"
+#include "widgets/ClassicTabControl.h"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
@@ -17,7 +17,7 @@ namespace {
 class HelpWindowTest : public ::testing::Test {
 protected:
     test::MainWindowFixture fx;
-    HelpWindow& help() const { return fx.window().helpWindow(); }
+    pw::HelpWindow& help() const { return fx.window().helpWindow(); }
     QPlainTextEdit* text() const { return fx.ui().helpText; }
     QPushButton* ok() const { return fx.ui().helpOkButton; }
     void pressHelp() const { QTest::mouseClick(fx.ui().helpButton, Qt::LeftButton); }
@@ -66,7 +66,7 @@ TEST_F(HelpWindowTest, TextCannotBeEdited)
 
 TEST_F(HelpWindowTest, OkAndTheCloseBoxHideItAndHelpShowsTheSameWindowAgain)
 {
-    HelpWindow* const window = &help();
+    pw::HelpWindow* const window = &help();
     pressHelp();
     EXPECT_TRUE(window->isVisible());
     QTest::mouseClick(ok(), Qt::LeftButton);
@@ -97,18 +97,18 @@ TEST_F(HelpWindowTest, HelpTwiceChangesNothingAndTheMainWindowStaysUsable)
 // that same window every time after.
 TEST(HelpWindowOnFirstUse, HelpMakesItWholeTheFirstTime)
 {
-    MainWindow window;
+    pw::MainWindow window;
     window.show();
-    EXPECT_EQ(window.findChild<HelpWindow*>(), nullptr) << "no help window before Help is pressed";
+    EXPECT_EQ(window.findChild<pw::HelpWindow*>(), nullptr) << "no help window before Help is pressed";
 
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("helpButton")), Qt::LeftButton);
-    auto* help = window.findChild<HelpWindow*>();
+    auto* help = window.findChild<pw::HelpWindow*>();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help, &window.helpWindow());
     EXPECT_EQ(help->parentWidget(), &window);
     EXPECT_EQ(help->findChild<QPlainTextEdit*>(QStringLiteral("helpText"))->toPlainText(),
-              HelpWindow::helpLines().join(u'\n'));
+              pw::HelpWindow::helpLines().join(u'\n'));
     auto* ok = help->findChild<QPushButton*>(QStringLiteral("okButton"));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(help->focusWidget(), ok);
@@ -117,7 +117,7 @@ TEST(HelpWindowOnFirstUse, HelpMakesItWholeTheFirstTime)
     EXPECT_FALSE(help->isVisible());
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("helpButton")), Qt::LeftButton);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(window.findChildren<HelpWindow*>().size(), 1);
+    EXPECT_EQ(window.findChildren<pw::HelpWindow*>().size(), 1);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "Support.h"
 #include "config-paneweaver.h"
-#include "platform/ClassicStatusBar.h"
-#include "platform/ClassicTabControl.h"
-#include "platform/DirectoryListBox.h"
-#include "platform/DriveComboBox.h"
-#include "platform/LoweredFrame.h"
-#include "platform/Edit.h"
-#include "platform/ListBox.h"
+#include "widgets/ClassicStatusBar.h"
+#include "widgets/ClassicTabControl.h"
+#include "widgets/FolderTree.h"
+#include "widgets/VolumeComboBox.h"
+#include "widgets/LoweredFrame.h"
+#include "widgets/LineEdit.h"
+#include "widgets/ListWidget.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 
@@ -24,7 +24,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     test::MainWindowFixture fx;
-    MainWindow& f() const { return fx.window(); }
+    pw::MainWindow& f() const { return fx.window(); }
     const test::MainWindowParts& ui() const { return fx.ui(); }
 
     QStringList listItems() const
@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, StartState)
     EXPECT_EQ(ui().heightText->text(), "308");
     EXPECT_EQ(ui().widthText->text(), "485");
     EXPECT_EQ(f().size(), QSize(485, 308));
-    EXPECT_EQ(QRect(f().clientArea()->pos(), f().clientArea()->size()), QRect(test::kClientOrigin, QSize(477, 281)));
+    EXPECT_EQ(QRect(f().clientArea()->pos(), f().clientArea()->size()), QRect(4, 23, 477, 281));
     EXPECT_EQ(ui().tabs->geometry(), QRect(0, 0, 477, 262));
     EXPECT_EQ(ui().statusBar->geometry(), QRect(0, 262, 477, 19));
     EXPECT_TRUE(tabList().isEmpty());
@@ -208,10 +208,10 @@ TEST_F(MainWindowTest, SizeLabelsFollowEveryResize)
 
 TEST_F(MainWindowTest, CaptionButtonsWork)
 {
-    const pw::FrameGeometry g = f().frameGeometryAt();
-    QTest::mouseClick(&f(), Qt::LeftButton, {}, g.maximiseButton().center());
+    const pw::FrameGeometry g = f().frame();
+    QTest::mouseClick(&f(), Qt::LeftButton, {}, g.maximizeButton().center());
     EXPECT_TRUE(f().isMaximized());
-    QTest::mouseClick(&f(), Qt::LeftButton, {}, g.maximiseButton().center());
+    QTest::mouseClick(&f(), Qt::LeftButton, {}, g.maximizeButton().center());
     EXPECT_FALSE(f().isMaximized());
     QTest::mouseDClick(&f(), Qt::LeftButton, {}, QPoint(200, 10));
     EXPECT_TRUE(f().isMaximized());

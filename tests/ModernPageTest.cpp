@@ -3,6 +3,7 @@
 #include "generate/ContentCell.h"
 #include "generate/ModernPage.h"
 #include "generate/PageWriter.h"
+#include "generate/Windows1252.h"
 
 #include <QRegularExpression>
 
@@ -185,7 +186,8 @@ TEST(ModernPage, ContentCellBetweenTheClassicMarkers)
     // back into a classic page the same.
     const QByteArray own = "<p>Caf\xE9</p>\r\n<p>Caf\xC3\xA9</p>\n\r\n";
     const QByteArray classicPage =
-        pw::encodePage(pw::pageLines(threeTabs())).replace(kStart + "\r\n \r\n \r\n \r\n", kStart + own);
+        pw::toWindows1252(pw::pageLines(threeTabs()).join("\r\n") + "\r\n")
+            .replace(kStart + "\r\n \r\n \r\n \r\n", kStart + own);
     ASSERT_EQ(cellOf(classicPage), own);
     const QByteArray modern = pw::modernPage(threeTabs(), "en", own);
     EXPECT_EQ(cellOf(modern), own);

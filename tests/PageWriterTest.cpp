@@ -1,9 +1,11 @@
 #include "Support.h"
+
+#include "look/FrameGeometry.h"
 #include "config-paneweaver.h"
 #include "generate/PageWriter.h"
-#include "platform/FileStore.h"
-#include "platform/ClassicPalette.h"
-#include "platform/ClassicTabControl.h"
+#include "io/FileStore.h"
+#include "look/ClassicPalette.h"
+#include "widgets/ClassicTabControl.h"
 #include "ui/MainWindow.h"
 
 #include <QRegularExpression>
@@ -19,8 +21,8 @@ QImage stripWith(int width, const std::vector<std::pair<int, QRgb>>& marks)
 {
     QImage strip(width, 45, QImage::Format_RGB32);
     strip.fill(pw::classicPalette().face);
-    for (auto [x, colour] : marks)
-        strip.setPixel(x, 42, colour);
+    for (auto [x, color] : marks)
+        strip.setPixel(x, 42, color);
     return strip;
 }
 
@@ -202,12 +204,12 @@ TEST(PageWriter, ScanFindsEveryVisibleTabOfTheRealWindow)
                 if (tabs.tabRect(t).right() + 2 >= tabs.width() - 2)
                     break; // cut off at the right
                 ++visible;
-                const QPoint centre = tabs.captionRect(t).center() + test::kClientOrigin;
-                ASSERT_GE(centre.y(), 27);
-                ASSERT_LE(centre.y(), 42);
+                const QPoint center = tabs.captionRect(t).center() + pw::FrameGeometry::kClientOrigin;
+                ASSERT_GE(center.y(), 27);
+                ASSERT_LE(center.y(), 42);
                 int first = -1;
                 for (int a = 0; a < areas.size() && first < 0; ++a)
-                    if (areas[a].left <= centre.x() && centre.x() <= areas[a].right)
+                    if (areas[a].left <= center.x() && center.x() <= areas[a].right)
                         first = a;
                 ASSERT_GE(first, 0) << captions.join("|").toStdString() << ": s=" << s << ", tab " << t << " is in no area";
                 EXPECT_EQ(areas[first].tab, t) << captions.join("|").toStdString() << ": s=" << s << ", tab " << t;

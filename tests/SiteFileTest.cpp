@@ -1,7 +1,7 @@
 #include "Support.h"
 #include "generate/SiteFile.h"
-#include "platform/ClassicForm.h"
-#include "platform/FileName.h"
+#include "look/FrameGeometry.h"
+#include "io/FileName.h"
 
 #include <QFile>
 
@@ -147,9 +147,9 @@ TEST(SiteFile, ReadsBackWhatItWrote)
             return defaults;
         }(),
         site(QStringLiteral("My site"), {485, 308}, {QStringLiteral("Home"), QStringLiteral("About us")}),
-        site({}, pw::ClassicForm::kMinimumSize, {QStringLiteral("A")}, "modern", QStringLiteral("pt-BR"), false,
+        site({}, pw::FrameGeometry::kMinimumSize, {QStringLiteral("A")}, "modern", QStringLiteral("pt-BR"), false,
              true),
-        site(QStringLiteral("Big"), pw::ClassicForm::kMaximumSize, many, "classic", QStringLiteral("zh-Hant-TW")),
+        site(QStringLiteral("Big"), pw::FrameGeometry::kMaximumSize, many, "classic", QStringLiteral("zh-Hant-TW")),
         site(QStringLiteral("Twice"), {640, 480}, {QStringLiteral("Same"), QStringLiteral("Same")}, "classic",
              QStringLiteral("de"), false, false),
         site(QStringLiteral("   "), {800, 600}, {QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("0")}),

@@ -2,10 +2,10 @@
 #include "app/Startup.h"
 #include "generate/ContentCell.h"
 #include "generate/SiteFile.h"
-#include "platform/DirectoryListBox.h"
-#include "platform/Edit.h"
-#include "platform/ListBox.h"
-#include "platform/MessageBox.h"
+#include "widgets/FolderTree.h"
+#include "widgets/LineEdit.h"
+#include "widgets/ListWidget.h"
+#include "widgets/MessageBox.h"
 #include "ui/MainWindow.h"
 
 #include <QAction>
@@ -62,7 +62,7 @@ class SiteWindow : public ::testing::Test {
 public:
     test::MainWindowFixture fx;
     QTemporaryDir site, byBatch;
-    MainWindow& window() { return fx.window(); }
+    pw::MainWindow& window() { return fx.window(); }
     void clickGenerate() { QTest::mouseClick(fx.ui().generateButton, Qt::LeftButton); }
     // The page set the batch program makes from the same site file.
     QMap<QString, QByteArray> batchSet()
@@ -108,7 +108,7 @@ TEST_F(SiteWindow, OpenedSitesWriteThePageSetTheBatchProgramWrites)
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         window().clearTabs();
-        window().resize(MainWindow::kDefaultSize);
+        window().resize(pw::kDefaultWindowSize);
         way.open(*this);
         EXPECT_EQ(window().tabs(), kSite.tabs);
         EXPECT_EQ(window().pageTitle(), kSite.title);

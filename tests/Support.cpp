@@ -1,15 +1,15 @@
 #include "Support.h"
 
-#include "platform/ClassicPalette.h"
-#include "platform/ClassicStatusBar.h"
-#include "platform/ClassicTabControl.h"
-#include "platform/DirectoryListBox.h"
-#include "platform/DriveComboBox.h"
-#include "platform/Edit.h"
-#include "platform/FormSurface.h"
-#include "platform/FrameGeometry.h"
-#include "platform/ListBox.h"
-#include "platform/LoweredFrame.h"
+#include "look/ClassicPalette.h"
+#include "widgets/ClassicStatusBar.h"
+#include "widgets/ClassicTabControl.h"
+#include "widgets/FolderTree.h"
+#include "widgets/VolumeComboBox.h"
+#include "widgets/LineEdit.h"
+#include "widgets/WindowSurface.h"
+#include "look/FrameGeometry.h"
+#include "widgets/ListWidget.h"
+#include "widgets/LoweredFrame.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 
@@ -27,8 +27,6 @@
 #include <unistd.h>
 
 namespace test {
-
-const QPoint kClientOrigin(pw::FrameGeometry::kBorder, pw::FrameGeometry::kClientTop);
 
 QByteArray readFile(const QString& path)
 {
@@ -75,8 +73,8 @@ BmpHeader readBmpHeader(const QByteArray& f)
         .height = le<std::int32_t>(f, 22),
         .xResolution = le<std::uint32_t>(f, 38),
         .yResolution = le<std::uint32_t>(f, 42),
-        .coloursUsed = le<std::uint32_t>(f, 46),
-        .coloursImportant = le<std::uint32_t>(f, 50),
+        .colorsUsed = le<std::uint32_t>(f, 46),
+        .colorsImportant = le<std::uint32_t>(f, 50),
     };
 }
 
@@ -159,15 +157,15 @@ T* part(const QWidget& window, const char* name)
 }
 } // namespace
 
-MainWindowParts::MainWindowParts(const MainWindow& w)
+MainWindowParts::MainWindowParts(const pw::MainWindow& w)
     : tabs(part<pw::ClassicTabControl>(w, "tabs"))
     , statusBar(part<pw::ClassicStatusBar>(w, "statusBar"))
-    , tabNameEdit(part<pw::Edit>(w, "tabNameEdit"))
-    , tabList(part<pw::ListBox>(w, "tabList"))
+    , tabNameEdit(part<pw::LineEdit>(w, "tabNameEdit"))
+    , tabList(part<pw::ListWidget>(w, "tabList"))
     , addButton(part<QPushButton>(w, "addButton"))
     , removeButton(part<QPushButton>(w, "removeButton"))
     , clearButton(part<QPushButton>(w, "clearButton"))
-    , titleEdit(part<pw::Edit>(w, "titleEdit"))
+    , titleEdit(part<pw::LineEdit>(w, "titleEdit"))
     , generateButton(part<QPushButton>(w, "generateButton"))
     , helpButton(part<QPushButton>(w, "helpButton"))
     , titleLabel(part<QLabel>(w, "titleLabel"))
@@ -177,15 +175,15 @@ MainWindowParts::MainWindowParts(const MainWindow& w)
     , widthText(part<QLabel>(w, "widthText"))
     , tabListBevel(part<pw::LoweredFrame>(w, "tabListBevel"))
     , destinationPanel(part<pw::LoweredFrame>(w, "destinationPanel"))
-    , driveSelector(part<pw::DriveComboBox>(w, "driveSelector"))
-    , folderTree(part<pw::DirectoryListBox>(w, "folderTree"))
+    , driveSelector(part<pw::VolumeComboBox>(w, "driveSelector"))
+    , folderTree(part<pw::FolderTree>(w, "folderTree"))
     , helpText(part<QPlainTextEdit>(w.helpWindow(), "helpText"))
     , helpOkButton(part<QPushButton>(w.helpWindow(), "okButton"))
 {
 }
 
 MainWindowFixture::MainWindowFixture()
-    : m_window(std::make_unique<MainWindow>()), m_parts(std::make_unique<MainWindowParts>(*m_window))
+    : m_window(std::make_unique<pw::MainWindow>()), m_parts(std::make_unique<MainWindowParts>(*m_window))
 {
     m_window->show();
     m_window->setDestination(m_dir.path());
@@ -203,7 +201,7 @@ void MainWindowFixture::typeTabs(const QStringList& names) const
 
 QImage MainWindowFixture::windowImage() const
 {
-    return pw::FormSurface(*m_window).pixels(QRect(-kClientOrigin, m_window->size()));
+    return pw::WindowSurface(*m_window).pixels(QRect(-pw::FrameGeometry::kClientOrigin, m_window->size()));
 }
 
 } // namespace test

@@ -14,18 +14,18 @@
 
 #include <ostream>
 
-class MainWindow;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 namespace pw {
 class ClassicStatusBar;
 class ClassicTabControl;
-class DirectoryListBox;
-class DriveComboBox;
-class Edit;
-class ListBox;
+class FolderTree;
+class VolumeComboBox;
+class LineEdit;
+class ListWidget;
 class LoweredFrame;
+class MainWindow;
 } // namespace pw
 
 // Readable values in the tests' failure messages.
@@ -42,9 +42,6 @@ inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toS
 
 namespace test {
 
-// Where the main window's client area starts, in window pixels.
-extern const QPoint kClientOrigin;
-
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
@@ -54,7 +51,7 @@ struct BmpHeader {
     std::uint32_t fileSize, dataOffset, infoSize, imageSize, compression;
     std::uint16_t reserved1, reserved2, planes, bitsPerPixel;
     std::int32_t width, height;
-    std::uint32_t xResolution, yResolution, coloursUsed, coloursImportant;
+    std::uint32_t xResolution, yResolution, colorsUsed, colorsImportant;
 };
 BmpHeader readBmpHeader(const QByteArray& file);
 QImage readImage(const QString& path);
@@ -72,16 +69,16 @@ const char* nameOf(Role role);
 
 // The controls of the main window and its help window, found by their object names.
 struct MainWindowParts {
-    explicit MainWindowParts(const MainWindow& window);
+    explicit MainWindowParts(const pw::MainWindow& window);
 
     pw::ClassicTabControl* tabs;
     pw::ClassicStatusBar* statusBar;
-    pw::Edit* tabNameEdit;
-    pw::ListBox* tabList;
+    pw::LineEdit* tabNameEdit;
+    pw::ListWidget* tabList;
     QPushButton* addButton;
     QPushButton* removeButton;
     QPushButton* clearButton;
-    pw::Edit* titleEdit;
+    pw::LineEdit* titleEdit;
     QPushButton* generateButton;
     QPushButton* helpButton;
     QLabel* titleLabel;
@@ -91,8 +88,8 @@ struct MainWindowParts {
     QLabel* widthText;
     pw::LoweredFrame* tabListBevel;
     pw::LoweredFrame* destinationPanel;
-    pw::DriveComboBox* driveSelector;
-    pw::DirectoryListBox* folderTree;
+    pw::VolumeComboBox* driveSelector;
+    pw::FolderTree* folderTree;
     QPlainTextEdit* helpText;
     QPushButton* helpOkButton;
 };
@@ -103,7 +100,7 @@ class MainWindowFixture {
 public:
     MainWindowFixture();
     ~MainWindowFixture();
-    MainWindow& window() const { return *m_window; }
+    pw::MainWindow& window() const { return *m_window; }
     const MainWindowParts& ui() const { return *m_parts; }
     QString dir() const { return m_dir.path(); }
 
@@ -114,7 +111,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<pw::MainWindow> m_window;
     std::unique_ptr<MainWindowParts> m_parts;
 };
 

@@ -1,13 +1,13 @@
 #include "app/Startup.h"
-#include "platform/Application.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    pw::Application app(argv[0]);
-    prepareApplication();
+    // ctest learns the tests' names from this list, without an application object.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    const auto app = startOffscreen(argv[0]);
     return RUN_ALL_TESTS();
 }

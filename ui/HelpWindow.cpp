@@ -2,11 +2,13 @@
 
 #include "config-paneweaver.h"
 #include "generate/Settings.h"
-#include "platform/ClassicPalette.h"
-#include "platform/PushButton.h"
+#include "look/ClassicPalette.h"
+#include "widgets/PushButton.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+namespace pw {
 
 HelpWindow::HelpWindow(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -15,34 +17,34 @@ HelpWindow::HelpWindow(QWidget* owner)
     setFixedSize(325, 203);
     move(218, 234);
 
-    m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(QStringLiteral("helpText"));
-    m_text->setGeometry(0, 0, 325, 169);
-    m_text->setFrameShape(QFrame::NoFrame);
-    m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_text->setWordWrapMode(QTextOption::WordWrap);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text->document()->setDocumentMargin(0);
-    QPalette textPalette = m_text->palette();
-    textPalette.setColor(QPalette::Base, pw::classicPalette().face);
-    m_text->setPalette(textPalette);
-    m_text->setPlainText(helpLines().join(u'\n'));
+    auto* text = new QPlainTextEdit(this);
+    text->setObjectName(QStringLiteral("helpText"));
+    text->setGeometry(0, 0, 325, 169);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setWordWrapMode(QTextOption::WordWrap);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->document()->setDocumentMargin(0);
+    QPalette textPalette = text->palette();
+    textPalette.setColor(QPalette::Base, classicPalette().face);
+    text->setPalette(textPalette);
+    text->setPlainText(helpLines().join(u'\n'));
 
-    m_okButton = new pw::PushButton(QStringLiteral("Ok"), this);
-    m_okButton->setObjectName(QStringLiteral("okButton"));
-    m_okButton->setGeometry(125, 168, 75, 25);
+    auto* okButton = new PushButton(QStringLiteral("Ok"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(125, 168, 75, 25);
 
-    setTabOrder(m_okButton, m_text);
-    m_okButton->setFocus(Qt::OtherFocusReason);
-    connect(m_okButton, &QPushButton::clicked, this, &QWidget::close);
+    setTabOrder(okButton, text);
+    okButton->setFocus(Qt::OtherFocusReason);
+    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 QStringList HelpWindow::helpLines()
 {
     return {
-        QStringLiteral("Paneweaver v%1").arg(QLatin1String(pw::config::kVersion)),
+        QStringLiteral("Paneweaver v%1").arg(QLatin1String(config::kVersion)),
         QString(),
         QStringLiteral("This program will generate a squeletton  HTML code & images to"),
         QStringLiteral("create window-style menu. Just select the directory in which you"),
@@ -52,8 +54,10 @@ QStringList HelpWindow::helpLines()
         QStringLiteral("once. The site is kept in paneweaver.json in that directory."),
         QString(),
         QStringLiteral("Get the latest version at "),
-        QString::fromLatin1(pw::settings::kWebAddress),
-        QStringLiteral("You can reach me at %1.").arg(QString::fromLatin1(pw::settings::kContactAddress)),
+        QString::fromLatin1(settings::kWebAddress),
+        QStringLiteral("You can reach me at %1.").arg(QString::fromLatin1(settings::kContactAddress)),
         QString(),
     };
 }
+
+} // namespace pw

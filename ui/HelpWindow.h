@@ -3,8 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class QPlainTextEdit;
-class QPushButton;
+namespace pw {
 
 // The help window: a few lines on what the tool makes and how to use it, and "Ok". Closing it
 // only hides it; the same window with the same text is shown every time.
@@ -14,8 +13,6 @@ public:
     explicit HelpWindow(QWidget* owner = nullptr);
 
     static QStringList helpLines();
-
-private:
-    QPlainTextEdit* m_text;
-    QPushButton* m_okButton;
 };
+
+} // namespace pw

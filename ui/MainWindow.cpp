@@ -4,18 +4,18 @@
 #include "config-paneweaver.h"
 #include "generate/SiteFile.h"
 #include "generate/TemplateWindow.h"
-#include "platform/ClassicStatusBar.h"
-#include "platform/ClassicTabControl.h"
-#include "platform/DirectoryListBox.h"
-#include "platform/DriveComboBox.h"
-#include "platform/Edit.h"
-#include "platform/FileName.h"
-#include "platform/FormSurface.h"
-#include "platform/Handlers.h"
-#include "platform/ListBox.h"
-#include "platform/LoweredFrame.h"
-#include "platform/MessageBox.h"
-#include "platform/PushButton.h"
+#include "widgets/ClassicStatusBar.h"
+#include "widgets/ClassicTabControl.h"
+#include "widgets/FolderTree.h"
+#include "widgets/VolumeComboBox.h"
+#include "widgets/LineEdit.h"
+#include "io/FileName.h"
+#include "widgets/WindowSurface.h"
+#include "widgets/Handlers.h"
+#include "widgets/ListWidget.h"
+#include "widgets/LoweredFrame.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PushButton.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <limits>
 #include <sys/stat.h>
+
+namespace pw {
 
 namespace {
 
@@ -47,12 +49,12 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
-    return named(new pw::PushButton(text, parent), name, geometry);
+    return named(new PushButton(text, parent), name, geometry);
 }
 
-pw::Edit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect geometry)
+LineEdit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
-    auto* edit = named(new pw::Edit(text, parent), name, geometry);
+    auto* edit = named(new LineEdit(text, parent), name, geometry);
     edit->setMaxLength(std::numeric_limits<int>::max());
     return edit;
 }
@@ -60,7 +62,7 @@ pw::Edit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect
 } // namespace
 
 // The window as a generation reads it.
-class MainWindow::Template : public pw::TemplateWindow {
+class MainWindow::Template : public TemplateWindow {
 public:
     explicit Template(MainWindow& window) : m_window(window), m_screen(window) {}
 
@@ -70,17 +72,17 @@ public:
     int width() const override { return m_window.width(); }
     int height() const override { return m_window.height(); }
     QString destination() const override { return m_window.destination(); }
-    const pw::DrawingSurface& screen() const override { return m_screen; }
+    const DrawingSurface& screen() const override { return m_screen; }
 
 private:
     MainWindow& m_window;
-    pw::FormSurface m_screen;
+    WindowSurface m_screen;
 };
 
-MainWindow::MainWindow(QWidget* parent) : pw::ClassicForm(parent)
+MainWindow::MainWindow(QWidget* parent) : ClassicWindow(parent)
 {
-    setCaption(QStringLiteral("Paneweaver v%1").arg(QLatin1String(pw::config::kVersion)));
-    resize(kDefaultSize);
+    setCaption(QStringLiteral("Paneweaver v%1").arg(QLatin1String(config::kVersion)));
+    resize(kDefaultWindowSize);
     createControls();
     setKeyboardOrder();
     connectHandlers();
@@ -91,37 +93,35 @@ void MainWindow::createControls()
     auto* column = new QVBoxLayout(clientArea());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_tabs = new pw::ClassicTabControl(clientArea());
+    m_tabs = new ClassicTabControl(clientArea());
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_statusBar = new pw::ClassicStatusBar(clientArea());
+    m_statusBar = new ClassicStatusBar(clientArea());
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
     column->addWidget(m_tabs, 1);
     column->addWidget(m_statusBar, 0);
 
     // Every control sits on the tab control's display area, in the order they stack.
     QWidget* page = m_tabs;
-    m_titleLabel = makeLabel(page, "titleLabel", QStringLiteral("Title:"), QRect(24, 232, 23, 13));
-    m_tabListBevel = named(new pw::LoweredFrame(pw::LoweredFrame::Kind::Bevel, page), "tabListBevel",
-                           QRect(16, 32, 233, 185));
-    m_heightLabel = makeLabel(page, "heightLabel", QStringLiteral("Height :"), QRect(176, 179, 37, 13));
-    m_widthLabel = makeLabel(page, "widthLabel", QStringLiteral("Width :"), QRect(179, 191, 34, 13));
-    m_heightText = makeLabel(page, "heightText", QStringLiteral("800"), QRect(223, 179, 18, 13));
-    m_widthText = makeLabel(page, "widthText", QStringLiteral("600"), QRect(223, 191, 18, 13));
+    makeLabel(page, "titleLabel", QStringLiteral("Title:"), QRect(24, 232, 23, 13));
+    named(new LoweredFrame(LoweredFrame::Kind::Bevel, page), "tabListBevel", QRect(16, 32, 233, 185));
+    makeLabel(page, "heightLabel", QStringLiteral("Height :"), QRect(176, 179, 37, 13));
+    makeLabel(page, "widthLabel", QStringLiteral("Width :"), QRect(179, 191, 34, 13));
+    // Their texts follow the window's size (onResized()).
+    m_heightText = makeLabel(page, "heightText", QString(), QRect(223, 179, 18, 13));
+    m_widthText = makeLabel(page, "widthText", QString(), QRect(223, 191, 18, 13));
     m_tabNameEdit = makeEdit(page, "tabNameEdit", QString(), QRect(24, 40, 137, 21));
     m_addButton = makeButton(page, "addButton", QStringLiteral("Add"), QRect(168, 80, 75, 25));
     m_removeButton = makeButton(page, "removeButton", QStringLiteral("Remove"), QRect(168, 112, 75, 25));
     m_clearButton = makeButton(page, "clearButton", QStringLiteral("Clear"), QRect(168, 144, 75, 25));
-    m_titleEdit = makeEdit(page, "titleEdit", QStringLiteral("Paneweaver v1.0"), QRect(56, 228, 353, 21));
+    m_titleEdit = makeEdit(page, "titleEdit", QLatin1String(kDefaultPageTitle), QRect(56, 228, 353, 21));
     m_generateButton = makeButton(page, "generateButton", QStringLiteral("Generate!"), QRect(372, 32, 73, 25));
-    m_destinationPanel = named(new pw::LoweredFrame(pw::LoweredFrame::Kind::Panel, page), "destinationPanel",
-                               QRect(256, 64, 209, 153));
-    m_driveSelector = named(new pw::DriveComboBox(m_destinationPanel), "driveSelector", QRect(32, 8, 145, 19));
-    m_folderTree = named(new pw::DirectoryListBox(m_destinationPanel), "folderTree", QRect(8, 32, 193, 113));
-    m_driveSelector->setDirList(m_folderTree);
+    auto* destinationPanel =
+        named(new LoweredFrame(LoweredFrame::Kind::Panel, page), "destinationPanel", QRect(256, 64, 209, 153));
+    m_driveSelector = named(new VolumeComboBox(destinationPanel), "driveSelector", QRect(32, 8, 145, 19));
+    m_folderTree = named(new FolderTree(destinationPanel), "folderTree", QRect(8, 32, 193, 113));
+    m_driveSelector->setFolderTree(m_folderTree);
     m_helpButton = makeButton(page, "helpButton", QStringLiteral("Help"), QRect(292, 32, 73, 25));
-    m_tabList = new pw::ListBox(page);
-    m_tabList->setEntryHeight(13);
-    named(m_tabList, "tabList", QRect(24, 64, 137, 145));
+    m_tabList = named(new ListWidget(page), "tabList", QRect(24, 64, 137, 145));
 }
 
 void MainWindow::setKeyboardOrder()
@@ -136,28 +136,31 @@ void MainWindow::setKeyboardOrder()
 
 void MainWindow::connectHandlers()
 {
-    using pw::connectHandler;
     connectHandler(m_addButton, &QPushButton::clicked, this, &MainWindow::onAddClicked);
     connectHandler(m_tabNameEdit, &QLineEdit::returnPressed, this, &MainWindow::onAddClicked);
     connectHandler(m_removeButton, &QPushButton::clicked, this, &MainWindow::onRemoveClicked);
     connectHandler(m_clearButton, &QPushButton::clicked, this, &MainWindow::clearTabs);
-    connectHandler(m_tabList, &pw::ListBox::picked, this, &MainWindow::onTabListPicked);
+    connectHandler(m_tabList, &ListWidget::picked, this, &MainWindow::onTabListPicked);
     connectHandler(m_titleEdit, &QLineEdit::textChanged, this, &MainWindow::onTitleChanged);
-    connectHandler(this, &pw::ClassicForm::resized, this, &MainWindow::onResized);
+    connectHandler(this, &ClassicWindow::resized, this, &MainWindow::onResized);
     connectHandler(m_generateButton, &QPushButton::clicked, this, &MainWindow::onGenerateClicked);
     connectHandler(m_helpButton, &QPushButton::clicked, this, &MainWindow::onHelpClicked);
-    connect(m_folderTree, &pw::DirectoryListBox::directoryChanged, this, &MainWindow::clearStatus);
-    connectHandler(m_folderTree, &pw::DirectoryListBox::entered, this, &MainWindow::onFolderEntered);
+    connect(m_tabs, &ClassicTabControl::tabAdded, m_tabList,
+            [this](int index) { m_tabList->appendEntry(m_tabs->tabs().at(index)); });
+    connect(m_tabs, &ClassicTabControl::tabRemoved, m_tabList, &ListWidget::removeEntry);
+    connect(m_tabs, &ClassicTabControl::cleared, m_tabList, &ListWidget::clear);
+    connect(m_folderTree, &FolderTree::directoryChanged, this, &MainWindow::clearStatus);
+    connectHandler(m_folderTree, &FolderTree::entered, this, &MainWindow::onFolderEntered);
 
     // In the system menu, so that nothing in the captured window changes.
     m_modernPagesAction = new QAction(tr("Modern pages"), this);
     m_modernPagesAction->setObjectName(QStringLiteral("modernPagesAction"));
     m_modernPagesAction->setCheckable(true);
-    m_openSiteAction = new QAction(tr("Open site..."), this);
-    m_openSiteAction->setObjectName(QStringLiteral("openSiteAction"));
-    connectHandler(m_openSiteAction, &QAction::triggered, this, &MainWindow::onOpenSiteTriggered);
+    auto* openSiteAction = new QAction(tr("Open site..."), this);
+    openSiteAction->setObjectName(QStringLiteral("openSiteAction"));
+    connectHandler(openSiteAction, &QAction::triggered, this, &MainWindow::onOpenSiteTriggered);
     connect(m_modernPagesAction, &QAction::toggled, this, &MainWindow::clearStatus);
-    addSystemMenuAction(m_openSiteAction);
+    addSystemMenuAction(openSiteAction);
     addSystemMenuAction(m_modernPagesAction);
 }
 
@@ -177,12 +180,12 @@ void MainWindow::setDestination(const QString& folder) { m_folderTree->setDirect
 
 void MainWindow::selectTab(int index) { m_tabs->setCurrentIndex(index); }
 
-pw::PageOptions MainWindow::pageOptions() const
+PageOptions MainWindow::pageOptions() const
 {
     return {.altText = m_alt,
             .gif = m_gif,
             .keepContent = true,
-            .form = modernPages() ? pw::PageForm::Modern : pw::PageForm::Classic,
+            .form = modernPages() ? PageForm::Modern : PageForm::Classic,
             .language = m_language};
 }
 
@@ -193,19 +196,19 @@ bool MainWindow::modernPages() const { return m_modernPagesAction->isChecked(); 
 void MainWindow::openSite(const QString& fileOrFolder)
 {
     struct stat st {};
-    const bool isFile = ::stat(pw::encodeFileName(fileOrFolder).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+    const bool isFile = ::stat(encodeFileName(fileOrFolder).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
     const QString folder = isFile ? fileOrFolder.left(std::max<qsizetype>(1, fileOrFolder.lastIndexOf(u'/')))
                                   : fileOrFolder;
-    if (!isFile && !pw::hasSiteFile(folder))
-        throw pw::SiteFileError(tr("%1 holds no site file (%2)").arg(folder, QLatin1String(pw::kSiteFileName)));
-    const pw::SiteDefinition site = pw::loadSiteFile(isFile ? fileOrFolder : pw::siteFileIn(folder));
+    if (!isFile && !hasSiteFile(folder))
+        throw SiteFileError(tr("%1 holds no site file (%2)").arg(folder, QLatin1String(kSiteFileName)));
+    const SiteDefinition site = loadSiteFile(isFile ? fileOrFolder : siteFileIn(folder));
     setDestination(folder);
     clearTabs();
     for (const QString& tab : site.tabs)
         addTab(tab);
     setPageTitle(site.title);
     resize(site.width, site.height);
-    setModernPages(site.pages == QLatin1String(pw::kModernPages));
+    setModernPages(site.pages == QLatin1String(kModernPages));
     m_language = site.lang;
     m_gif = site.gif;
     m_alt = site.alt;
@@ -214,10 +217,10 @@ void MainWindow::openSite(const QString& fileOrFolder)
 
 void MainWindow::onFolderEntered(const QString& folder)
 {
-    if (!pw::hasSiteFile(folder))
+    if (!hasSiteFile(folder))
         return;
     if (!tabs().isEmpty()
-        && !pw::MessageBox::askYesNo(
+        && !MessageBox::askYesNo(
             tr("Load the site in %1? Its tabs, title and size replace the window's.").arg(folder)))
         return;
     openSite(folder);
@@ -238,16 +241,16 @@ QString MainWindow::destination() const { return m_folderTree->directory(); }
 
 QString MainWindow::statusText() const { return m_statusBar->text(); }
 
-pw::GenerationResult MainWindow::generate(const pw::PageOptions& options)
+GenerationResult MainWindow::generate(const PageOptions& options)
 {
     // The status bar lies in the bottom piece's rows: it must be empty while the window is copied.
     clearStatus();
     Template window(*this);
-    const pw::GenerationResult result = pw::runGeneration(window, options);
+    const GenerationResult result = runGeneration(window, options);
     if (!result.failure) {
         const QString written =
-            QStringLiteral("%1 files written to %2").arg(result.written.size()).arg(pw::displayFileName(destination()));
-        const QString warnings = pw::displayFileName(result.warnings.join(u'\n'));
+            QStringLiteral("%1 files written to %2").arg(result.written.size()).arg(displayFileName(destination()));
+        const QString warnings = displayFileName(result.warnings.join(u'\n'));
         m_statusBar->setText(warnings.isEmpty() ? written : written + QStringLiteral(". ") + QString(warnings).replace(u'\n', u' '));
         // The bar cuts a long text off; its tooltip holds all of it, a warning a line.
         m_statusBar->setToolTip(warnings.isEmpty() ? written + u'.' : written + QStringLiteral(".\n") + warnings);
@@ -260,7 +263,6 @@ void MainWindow::onAddClicked()
     const QString name = m_tabNameEdit->text();
     if (name.isEmpty())
         return;
-    m_tabList->appendEntry(name);
     m_tabs->addTab(name);
     m_tabNameEdit->setText(QString());
     clearStatus();
@@ -273,14 +275,12 @@ void MainWindow::onRemoveClicked()
     if (row == -1)
         return;
     m_tabs->removeTab(row);
-    m_tabList->removeEntry(row);
     m_tabNameEdit->setText(QString());
     clearStatus();
 }
 
 void MainWindow::clearTabs()
 {
-    m_tabList->clear();
     m_tabs->clear();
     m_tabNameEdit->setText(QString());
     clearStatus();
@@ -311,13 +311,13 @@ void MainWindow::onResized()
 
 void MainWindow::onGenerateClicked()
 {
-    const pw::GenerationResult result = generate(pageOptions());
+    const GenerationResult result = generate(pageOptions());
     if (!result.failure)
         return;
-    if (result.failure->kind == pw::GenerationFailure::Kind::Refused)
-        pw::MessageBox::showError(result.failure->message, result.failure->detail);
+    if (result.failure->kind == GenerationFailure::Kind::Refused)
+        MessageBox::showError(result.failure->text, result.failure->detail);
     else
-        pw::MessageBox::showFailure(result.failure->message, result.failure->detail);
+        MessageBox::showFailure(result.failure->text, result.failure->detail);
 }
 
 HelpWindow& MainWindow::helpWindow() const
@@ -334,3 +334,5 @@ void MainWindow::clearStatus()
     m_statusBar->setText(QString());
     m_statusBar->setToolTip(QString());
 }
+
+} // namespace pw

@@ -2,34 +2,32 @@
 
 #include "generate/GenerationRun.h"
 #include "generate/PageOptions.h"
-#include "generate/WindowSize.h"
-#include "platform/ClassicForm.h"
+#include "generate/Defaults.h"
+#include "widgets/ClassicWindow.h"
 
 #include <QStringList>
 
 class QAction;
 class QLabel;
 class QPushButton;
-class HelpWindow;
 
 namespace pw {
+
 class ClassicStatusBar;
 class ClassicTabControl;
-class DirectoryListBox;
-class DriveComboBox;
-class Edit;
-class ListBox;
+class FolderTree;
+class VolumeComboBox;
+class LineEdit;
+class ListWidget;
+class HelpWindow;
 class LoweredFrame;
-} // namespace pw
 
 // The main window: the tab list, the page title, the size display, the destination chooser,
 // "Help" and "Generate!". Its own frame, title bar and tab row are the picture the pages are
 // made of. Every value lives in a control; the window keeps no data of its own.
-class MainWindow : public pw::ClassicForm {
+class MainWindow : public ClassicWindow {
     Q_OBJECT
 public:
-    static constexpr QSize kDefaultSize = pw::kDefaultWindowSize;
-
     explicit MainWindow(QWidget* parent = nullptr);
 
     // What a user does, for the programs and tests that drive the window.
@@ -40,10 +38,10 @@ public:
     void selectTab(int index);                  // clicks the tab; -1 selects none
     // Writes the page set as "Generate!" does, with the given options, and says in the status bar
     // what it wrote; it shows no box: the caller reports a failure.
-    pw::GenerationResult generate(const pw::PageOptions& options);
+    GenerationResult generate(const PageOptions& options);
     // What "Generate!" writes: each page's own content kept, and the site's options (a new window:
     // classic pages with a GIF beside every bitmap, no ALT texts, the locale's language).
-    pw::PageOptions pageOptions() const;
+    PageOptions pageOptions() const;
 
     // Loads the site that a site file records, given the file or its folder: its tabs, title,
     // size and options, and its folder as the destination. Throws SiteFileError or InOutError and
@@ -57,7 +55,7 @@ public:
     QString pageTitle() const;
     QString destination() const;
     QString statusText() const;
-    const pw::ClassicTabControl& tabControl() const { return *m_tabs; }
+    const ClassicTabControl& tabControl() const { return *m_tabs; }
     // The help window, made the first time it is asked for: the window shows without it.
     HelpWindow& helpWindow() const;
 
@@ -79,30 +77,27 @@ private:
     void onFolderEntered(const QString& folder);
     void onOpenSiteTriggered();
 
-    pw::ClassicTabControl* m_tabs;
-    pw::ClassicStatusBar* m_statusBar;
-    pw::LoweredFrame* m_tabListBevel;
-    pw::Edit* m_tabNameEdit;
-    pw::ListBox* m_tabList;
+    // The tab control owns the tab names; the tab list follows it.
+    ClassicTabControl* m_tabs;
+    ClassicStatusBar* m_statusBar;
+    LineEdit* m_tabNameEdit;
+    ListWidget* m_tabList;
     QPushButton* m_addButton;
     QPushButton* m_removeButton;
     QPushButton* m_clearButton;
-    QLabel* m_heightLabel;
-    QLabel* m_widthLabel;
     QLabel* m_heightText;
     QLabel* m_widthText;
-    QLabel* m_titleLabel;
-    pw::Edit* m_titleEdit;
+    LineEdit* m_titleEdit;
     QPushButton* m_helpButton;
     QPushButton* m_generateButton;
-    pw::LoweredFrame* m_destinationPanel;
-    pw::DriveComboBox* m_driveSelector;
-    pw::DirectoryListBox* m_folderTree;
+    VolumeComboBox* m_driveSelector;
+    FolderTree* m_folderTree;
     mutable HelpWindow* m_helpWindow = nullptr;
     QAction* m_modernPagesAction;
-    QAction* m_openSiteAction;
     // The options a loaded site brings that no control shows.
     QString m_language;
     bool m_gif = true;
     bool m_alt = false;
 };
+
+} // namespace pw

@@ -5,9 +5,8 @@
 // Usage: paneweaver-tab-geometry [--size WxH] TAB...
 #include "app/Startup.h"
 #include "batch/BatchOptions.h"
-#include "platform/Application.h"
-#include "platform/ClassicTabControl.h"
-#include "platform/FrameGeometry.h"
+#include "widgets/ClassicTabControl.h"
+#include "look/FrameGeometry.h"
 #include "ui/MainWindow.h"
 
 #include <QJsonArray>
@@ -27,30 +26,28 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto& options = std::get<pw::batch::BatchOptions>(parsed);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    pw::Application app(argv[0]);
-    prepareApplication();
-    MainWindow window;
+    const auto app = startOffscreen(argv[0]);
+    pw::MainWindow window;
     // Shown, as the batch program shows it, so that the layout gives the tab control the window's
     // width; a window never shown keeps its controls at their first size.
     window.show();
-    window.resize(options.size.value_or(MainWindow::kDefaultSize));
+    window.resize(options.size.value_or(pw::kDefaultWindowSize));
     for (const QString& name : options.tabs)
         window.addTab(name);
     const pw::ClassicTabControl& tabs = window.tabControl();
-    const QPoint clientOrigin(pw::FrameGeometry::kBorder, pw::FrameGeometry::kClientTop);
+    const QPoint clientOrigin = pw::FrameGeometry::kClientOrigin;
     QJsonArray out;
     // Inside the display area's right edge: what a tab cut off at the window's edge still shows.
     const QRect shownPart(0, 0, tabs.width() - 2, tabs.height());
     for (int i = 0; i < tabs.count(); ++i) {
         const QRect caption = tabs.captionRect(i);
         const QRect shownCaption = caption & shownPart;
-        const QPoint centre = (shownCaption.isEmpty() ? caption : shownCaption).center() + clientOrigin;
+        const QPoint center = (shownCaption.isEmpty() ? caption : shownCaption).center() + clientOrigin;
         out.append(QJsonObject{
             {"index", i},
             {"caption", tabs.tabs().at(i)},
-            {"x", centre.x()},
-            {"y", centre.y()},
+            {"x", center.x()},
+            {"y", center.y()},
             {"visible", tabs.selectedTabRect(i).right() < tabs.width() - 2},
             {"shown", !shownCaption.isEmpty()},
         });

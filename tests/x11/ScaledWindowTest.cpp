@@ -5,12 +5,12 @@
 #include "tests/ScaledImages.h"
 #include "tests/Support.h"
 #include "app/Startup.h"
-#include "platform/Application.h"
-#include "platform/ClassicPalette.h"
-#include "platform/ClassicStatusBar.h"
-#include "platform/ClassicTabControl.h"
-#include "platform/Edit.h"
-#include "platform/FrameGeometry.h"
+#include "widgets/Application.h"
+#include "look/ClassicPalette.h"
+#include "widgets/ClassicStatusBar.h"
+#include "widgets/ClassicTabControl.h"
+#include "widgets/LineEdit.h"
+#include "look/FrameGeometry.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 
@@ -41,7 +41,7 @@ protected:
         ASSERT_GE(scale, 2) << "run with QT_SCALE_FACTOR=2";
     }
 
-    MainWindow& form() const { return fx->window(); }
+    pw::MainWindow& form() const { return fx->window(); }
 
     // The first device pixel of a layout pixel of a widget on the screen. (Qt hands widgets
     // the pointer position rounded to whole layout pixels, so the other device pixels of a
@@ -104,7 +104,7 @@ TEST_F(ScaledWindow, ClicksHitTheTabsAndButtonsWhereTheyAreDrawn)
     EXPECT_TRUE(QTest::qWaitFor([&] { return form().helpWindow().isVisible(); })) << "Help shows the help window";
     form().helpWindow().hide();
 
-    const QRect close = form().frameGeometryAt().closeButton();
+    const QRect close = form().frame().closeButton();
     click(onScreen(&form(), close.bottomRight()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form().isVisible(); })) << "the close box closes the window";
 }

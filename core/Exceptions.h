@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace pw {
+
+// A failure with a message for the user, reported as failureText() says. detail() says more for
+// programs that print it on a line of its own (which file, the system's reason); it is empty
+// unless the failure knows more.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const QString& message, const QString& detail = {}, int systemError = 0)
+        : std::runtime_error(message.toStdString()), m_message(message), m_detail(detail), m_systemError(systemError) {}
+    const QString& message() const { return m_message; }
+    QString detail() const { return m_detail; }
+    // The system's error number behind the failure; 0 when there is none.
+    int systemError() const { return m_systemError; }
+
+protected:
+    // "ACTION PATH: REASON", the reason being the system's text for the error number; empty
+    // without one.
+    static QString fileDetail(const char* action, const QString& path, int error);
+
+private:
+    QString m_message;
+    QString m_detail;
+    int m_systemError;
+};
+
+
+// A file could not be created (or put in place of the old one).
+class FileCreateError : public Exception {
+public:
+    explicit FileCreateError(const QString& path, int error = 0)
+        : Exception(QStringLiteral("Cannot create file %1").arg(path), fileDetail("creating", path, error), error) {}
+};
+
+// A write stopped short, or the system could not confirm that the written bytes are stored.
+class FileWriteError : public Exception {
+public:
+    FileWriteError() : FileWriteError({}, 0) {}
+    FileWriteError(const QString& path, int error)
+        : Exception(QStringLiteral("Stream write error"), fileDetail("writing", path, error), error) {}
+};
+
+// A file could not be read whole.
+class FileReadError : public Exception {
+public:
+    FileReadError(const QString& path, int error)
+        : Exception(QStringLiteral("Cannot read file %1").arg(path), fileDetail("reading", path, error), error) {}
+};
+
+// A folder could not be opened to write into it.
+class FolderError : public Exception {
+public:
+    FolderError(const QString& path, int error)
+        : Exception(QStringLiteral("Cannot open folder %1").arg(path), fileDetail("opening", path, error), error) {}
+};
+
+// A run that must not go on, said in whole sentences that tell the user how to go on. The default
+// report shows the message as it stands, with nothing added.
+class Refusal : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Something other than a plain file stands at a name the program writes.
+class NotAFileError : public Refusal {
+public:
+    NotAFileError(const QString& path, const QString& what)
+        : Refusal(QStringLiteral("%1 is %2, not a file. Paneweaver replaces only plain files: move it away, or "
+                                 "choose another folder.")
+                      .arg(path, what)) {}
+};
+
+// The text a failure is reported with: a refusal's message as it stands, any other failure's
+// message (or, for a failure that is not ours, its what()) closed by a full stop.
+QString failureText(const std::exception& failure);
+
+// Another run holds the folder.
+class FolderBusyError : public Refusal {
+public:
+    explicit FolderBusyError(const QString& folder)
+        : Refusal(QStringLiteral("Another Paneweaver run is writing to %1. Try again when it has finished.")
+                      .arg(folder)) {}
+};
+
+// A file that the run read changed before the new files took their places.
+class FileChangedError : public Refusal {
+public:
+    explicit FileChangedError(const QString& path)
+        : Refusal(QStringLiteral("%1 changed while the page set was made, so nothing was written. Generate "
+                                 "again to keep what it holds now.")
+                      .arg(path)) {}
+};
+
+// The system refused an input/output request with the given error number.
+class InOutError : public Exception {
+public:
+    explicit InOutError(int code)
+        : Exception(QStringLiteral("I/O error %1").arg(code)), m_code(code) {}
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+} // namespace pw

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+namespace pw {
+
+// One row of tabs over a single shared display area. tabs() holds the captions in order, shown
+// literally; currentIndex() is the selected tab, -1 for none. Tabs that do not fit are cut off at
+// the right edge; the row never scrolls.
+class ClassicTabControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClassicTabControl(QWidget* parent = nullptr);
+
+    const QStringList& tabs() const { return m_tabs; }
+    int count() const { return int(m_tabs.size()); }
+    void addTab(const QString& caption);
+    void removeTab(int index);
+    void clear();
+
+    int currentIndex() const { return m_current; }
+    // Only the selected tab changes; nothing else in the window reacts.
+    void setCurrentIndex(int index);
+
+    // Geometry in control coordinates.
+    int tabWidth(int index) const;
+    QRect tabRect(int index) const;         // as drawn when not selected
+    QRect selectedTabRect(int index) const; // as drawn when selected
+    QRect captionRect(int index) const;     // where its caption is drawn in its present state
+    QRect focusRect() const;                // inside the selected tab; empty with none
+    QRect displayRect() const;
+    int tabAt(QPoint pos) const;
+
+signals:
+    // For controls that show the same tabs, such as a list of their names.
+    void tabAdded(int index);
+    void tabRemoved(int index);
+    void cleared();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int tabLeft(int index) const;
+    void forgetLeftsFrom(int index);
+    static QRect tabRectAt(int left, int width);
+    QRect captionRectIn(const QRect& tab, int index) const;
+    // The rectangles of the tabs that begin inside the control, as drawn when not selected.
+    QList<QRect> shownTabRects() const;
+
+    QStringList m_tabs;
+    int m_current = -1;
+    mutable QList<int> m_lefts; // where the first tabs begin, as far as measured
+};
+
+} // namespace pw

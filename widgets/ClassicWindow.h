@@ -1,0 +1,64 @@
+#pragma once
+
+#include "look/FrameGeometry.h"
+#include "widgets/WindowDrag.h"
+
+#include <QWidget>
+
+class QAction;
+
+namespace pw {
+
+// A top-level window that draws its own classic frame and title bar. width() and height() are
+// the outer size; the controls live in clientArea(), which starts 4 pixels right of and 23 pixels
+// below the outer top-left corner.
+class ClassicWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClassicWindow(QWidget* parent = nullptr);
+
+    QWidget* clientArea() const { return m_client; }
+    FrameGeometry frame() const { return FrameGeometry(size()); }
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+
+    // While set, the title bar is painted in the active colours whatever the focus, so that copies
+    // of the window show it as the active window. It requests no repaint: a copy renders the
+    // window into an image of its own and the screen's picture stays as it was.
+    void setPaintAsActive(bool on);
+    bool paintsActive() const;
+
+    // Entries of the window's own above the system menu's Restore, Minimise, Maximise and Close.
+    void addSystemMenuAction(QAction* action);
+    QList<QAction*> systemMenuActions() const { return m_systemMenuActions; }
+
+signals:
+    void resized();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    using Part = FrameGeometry::Part;
+    QList<QAction*> m_systemMenuActions;
+    void toggleMaximized();
+    void showSystemMenu();
+    void activateButton(Part part);
+    void updateCursor(Part part);
+
+    QWidget* m_client = nullptr;
+    QString m_caption;
+    bool m_paintAsActive = false;
+    Part m_pressedButton = Part::Outside;
+    bool m_buttonShownPressed = false;
+    WindowDrag m_drag;
+};
+
+} // namespace pw

@@ -1,0 +1,29 @@
+#include "widgets/LineEdit.h"
+
+#include <QRegularExpression>
+#include <QValidator>
+
+namespace pw {
+
+namespace {
+
+class SingleLine : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        static const QRegularExpression lineBreak(QStringLiteral(R"(\r\n|[\r\n\x{2028}\x{2029}])"));
+        input.replace(lineBreak, QStringLiteral(" "));
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+LineEdit::LineEdit(const QString& text, QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new SingleLine(this));
+    setText(text);
+}
+
+} // namespace pw

@@ -1,0 +1,25 @@
+#include "widgets/LoweredFrame.h"
+
+#include "look/ClassicPaint.h"
+#include "look/ClassicPalette.h"
+
+#include <QPainter>
+
+namespace pw {
+
+LoweredFrame::LoweredFrame(Kind kind, QWidget* parent) : QWidget(parent)
+{
+    if (kind == Kind::Bevel) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    } else {
+        setAutoFillBackground(true);
+    }
+}
+
+void LoweredFrame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paint::drawLoweredBox(p, rect(), classicPalette());
+}
+
+} // namespace pw

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace pw {
+
+class FolderTree;
+
+// The drive selector: the mount points a user can choose. Choosing one moves the linked
+// directory tree to it, unless the tree is already on that drive; the selector follows the tree
+// to the mount point that holds its current directory.
+class VolumeComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit VolumeComboBox(QWidget* parent = nullptr);
+
+    void setMountPoints(const QStringList& mountPoints);
+    void setFolderTree(FolderTree* tree);
+    QString drive() const { return currentText(); }
+
+private:
+    QStringList mountPoints() const;
+    bool holdsTreeDirectory(const QString& mountPoint) const;
+    void showDriveOf(const QString& directory);
+
+    FolderTree* m_tree = nullptr;
+};
+
+} // namespace pw
