@@ -59,6 +59,22 @@ public:
         : Exception(QStringLiteral("Cannot open folder %1").arg(path), fileDetail("opening", path, error), error) {}
 };
 
+// An image could not be encoded in a file format. The encoders know no file: the run that writes
+// one names it with forFile().
+class EncodeError : public Exception {
+public:
+    EncodeError(const QString& format, const QString& reason, const QString& path = {})
+        : Exception(QStringLiteral("%1 encoding failed").arg(format),
+                    path.isEmpty() ? reason : QStringLiteral("encoding %1: %2").arg(path, reason))
+        , m_format(format)
+        , m_reason(reason) {}
+    EncodeError forFile(const QString& path) const { return EncodeError(m_format, m_reason, path); }
+
+private:
+    QString m_format;
+    QString m_reason;
+};
+
 // A run that must not go on, said in whole sentences that tell the user how to go on. The default
 // report shows the message as it stands, with nothing added.
 class Refusal : public Exception {

@@ -198,10 +198,22 @@ private:
         m_image = m_window.screen().pixels(QRect(windowOrigin + QPoint(0, top), QSize(columns, rows)));
     }
 
+    // The image in the file's format; a failure names the file.
+    template <class Encoder>
+    auto encoded(const FileTransaction& files, const QString& name, Encoder encode) const
+    {
+        try {
+            return encode(m_image);
+        } catch (const EncodeError& e) {
+            throw e.forFile(files.folder().filePath(name));
+        }
+    }
+
     void saveImage(FileTransaction& files, const QString& stem)
     {
         if (modern()) {
-            files.write(stem + QStringLiteral(".png"), encodePng(m_image));
+            const QString name = stem + QStringLiteral(".png");
+            files.write(name, encoded(files, name, encodePng));
             return;
         }
         files.write(stem + QStringLiteral(".bmp"), encodeBmp(m_image, m_image.width(), m_image.height()));
@@ -212,7 +224,7 @@ private:
     void saveGif(FileTransaction& files, const QString& stem)
     {
         const QString name = stem + QStringLiteral(".gif");
-        const GifEncoding gif = encodeGif(m_image);
+        const GifEncoding gif = encoded(files, name, encodeGif);
         if (gif.quantized)
             m_warnings.append(
                 QStringLiteral("%1 has more than 256 colours; its GIF approximates them (median cut).").arg(name));

@@ -35,8 +35,8 @@ int bitsFor(int colors)
 
 [[noreturn]] void fail(const char* what, int error)
 {
-    throw Exception(QStringLiteral("GIF encoding failed"),
-                    QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(GifErrorString(error))));
+    throw EncodeError(QStringLiteral("GIF"),
+                      QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(GifErrorString(error))));
 }
 
 // The palette of an image of at most 256 colours, and each pixel's index in it.
@@ -79,7 +79,7 @@ void medianCutPalette(const QImage& image, std::vector<GifColorType>& palette, s
     if (GifQuantizeBuffer(unsigned(image.width()), unsigned(image.height()), &size, red.data(), green.data(),
                           blue.data(), indices.data(), palette.data())
         != GIF_OK)
-        throw Exception(QStringLiteral("GIF encoding failed"), QStringLiteral("the colours could not be reduced"));
+        throw EncodeError(QStringLiteral("GIF"), QStringLiteral("the colours could not be reduced"));
     palette.resize(std::size_t(size));
 }
 
@@ -101,7 +101,7 @@ GifEncoding encodeGif(const QImage& source)
     palette.resize(std::size_t(1) << bits, GifColorType{0, 0, 0});
     ColorMap map(GifMakeMapObject(1 << bits, palette.data()));
     if (!map)
-        throw Exception(QStringLiteral("GIF encoding failed"), QStringLiteral("no colour map"));
+        throw EncodeError(QStringLiteral("GIF"), QStringLiteral("no colour map"));
 
     int error = 0;
     GifFileType* gif = EGifOpen(&result.bytes, appendToBuffer, &error);

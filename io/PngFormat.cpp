@@ -12,7 +12,7 @@ QByteArray encodePng(const QImage& image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG"))
-        throw Exception(QStringLiteral("PNG encoding failed"));
+        throw EncodeError(QStringLiteral("PNG"), QStringLiteral("the image could not be written"));
     return bytes;
 }
 
