@@ -33,8 +33,7 @@ int main(int argc, char** argv)
         window.addTab(QString::fromLocal8Bit(argv[i]));
     if (argc > 2)
         window.selectTab(0);
-    const QImage image =
-        pw::WindowSurface(window).pixels(QRect(-pw::FrameGeometry::kClientOrigin, window.size()));
+    const QImage image = pw::WindowSurface(window).pixels(QRect(-pw::FrameGeometry::kClientOrigin, window.size()));
     if (!image.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "paneweaver-render: cannot write %s\n", argv[1]);
         return 1;

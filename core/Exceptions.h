@@ -12,7 +12,12 @@ namespace pw {
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const QString& message, const QString& detail = {}, int systemError = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_detail(detail), m_systemError(systemError) {}
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+        , m_detail(detail)
+        , m_systemError(systemError)
+    {
+    }
     const QString& message() const { return m_message; }
     QString detail() const { return m_detail; }
     // The system's error number behind the failure; 0 when there is none.
@@ -29,12 +34,13 @@ private:
     int m_systemError;
 };
 
-
 // A file could not be created (or put in place of the old one).
 class FileCreateError : public Exception {
 public:
     explicit FileCreateError(const QString& path, int error = 0)
-        : Exception(QStringLiteral("Cannot create file %1").arg(path), fileDetail("creating", path, error), error) {}
+        : Exception(QStringLiteral("Cannot create file %1").arg(path), fileDetail("creating", path, error), error)
+    {
+    }
 };
 
 // A write stopped short, or the system could not confirm that the written bytes are stored.
@@ -42,21 +48,27 @@ class FileWriteError : public Exception {
 public:
     FileWriteError() : FileWriteError({}, 0) {}
     FileWriteError(const QString& path, int error)
-        : Exception(QStringLiteral("Stream write error"), fileDetail("writing", path, error), error) {}
+        : Exception(QStringLiteral("Stream write error"), fileDetail("writing", path, error), error)
+    {
+    }
 };
 
 // A file could not be read whole.
 class FileReadError : public Exception {
 public:
     FileReadError(const QString& path, int error)
-        : Exception(QStringLiteral("Cannot read file %1").arg(path), fileDetail("reading", path, error), error) {}
+        : Exception(QStringLiteral("Cannot read file %1").arg(path), fileDetail("reading", path, error), error)
+    {
+    }
 };
 
 // A folder could not be opened to write into it.
 class FolderError : public Exception {
 public:
     FolderError(const QString& path, int error)
-        : Exception(QStringLiteral("Cannot open folder %1").arg(path), fileDetail("opening", path, error), error) {}
+        : Exception(QStringLiteral("Cannot open folder %1").arg(path), fileDetail("opening", path, error), error)
+    {
+    }
 };
 
 // An image could not be encoded in a file format. The encoders know no file: the run that writes
@@ -67,7 +79,9 @@ public:
         : Exception(QStringLiteral("%1 encoding failed").arg(format),
                     path.isEmpty() ? reason : QStringLiteral("encoding %1: %2").arg(path, reason))
         , m_format(format)
-        , m_reason(reason) {}
+        , m_reason(reason)
+    {
+    }
     EncodeError forFile(const QString& path) const { return EncodeError(m_format, m_reason, path); }
 
 private:
@@ -88,7 +102,9 @@ public:
     NotAFileError(const QString& path, const QString& what)
         : Refusal(QStringLiteral("%1 is %2, not a file. Paneweaver replaces only plain files: move it away, or "
                                  "choose another folder.")
-                      .arg(path, what)) {}
+                      .arg(path, what))
+    {
+    }
 };
 
 // The text a failure is reported with: a refusal's message as it stands, any other failure's
@@ -99,8 +115,10 @@ QString failureText(const std::exception& failure);
 class FolderBusyError : public Refusal {
 public:
     explicit FolderBusyError(const QString& folder)
-        : Refusal(QStringLiteral("Another Paneweaver run is writing to %1. Try again when it has finished.")
-                      .arg(folder)) {}
+        : Refusal(
+            QStringLiteral("Another Paneweaver run is writing to %1. Try again when it has finished.").arg(folder))
+    {
+    }
 };
 
 // A file that the run read changed before the new files took their places.
@@ -109,14 +127,15 @@ public:
     explicit FileChangedError(const QString& path)
         : Refusal(QStringLiteral("%1 changed while the page set was made, so nothing was written. Generate "
                                  "again to keep what it holds now.")
-                      .arg(path)) {}
+                      .arg(path))
+    {
+    }
 };
 
 // The system refused an input/output request with the given error number.
 class InOutError : public Exception {
 public:
-    explicit InOutError(int code)
-        : Exception(QStringLiteral("I/O error %1").arg(code)), m_code(code) {}
+    explicit InOutError(int code) : Exception(QStringLiteral("I/O error %1").arg(code)), m_code(code) {}
     int code() const { return m_code; }
 
 private:

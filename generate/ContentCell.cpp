@@ -23,7 +23,8 @@ Marks find(QByteArrayView page, QByteArrayView mark)
 // that they are missing.
 QString wideEncodingOf(QByteArrayView page)
 {
-    if (page.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)) || page.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
+    if (page.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))
+        || page.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
         return QStringLiteral("UTF-32");
     if (page.startsWith(QByteArrayView("\xFE\xFF", 2)) || page.startsWith(QByteArrayView("\xFF\xFE", 2)))
         return QStringLiteral("UTF-16");
@@ -32,8 +33,8 @@ QString wideEncodingOf(QByteArrayView page)
 
 QString counted(qsizetype count, const char* what)
 {
-    return QStringLiteral("%1 %2 marks").arg(count == 2 ? QStringLiteral("two") : QString::number(count),
-                                              QLatin1String(what));
+    return QStringLiteral("%1 %2 marks")
+        .arg(count == 2 ? QStringLiteral("two") : QString::number(count), QLatin1String(what));
 }
 
 } // namespace
@@ -41,7 +42,8 @@ QString counted(qsizetype count, const char* what)
 std::variant<QByteArray, ContentCellProblem> findContentCell(QByteArrayView page)
 {
     if (const QString encoding = wideEncodingOf(page); !encoding.isEmpty())
-        return ContentCellProblem{QStringLiteral("is saved as %1; save it as UTF-8 or in its own 8-bit form").arg(encoding)};
+        return ContentCellProblem{
+            QStringLiteral("is saved as %1; save it as UTF-8 or in its own 8-bit form").arg(encoding)};
     const QByteArrayView startMark(kContentStartMarker), endMark(kContentEndMarker);
     const Marks starts = find(page, startMark), ends = find(page, endMark);
     if (starts.count == 0 && ends.count == 0)
@@ -51,11 +53,11 @@ std::variant<QByteArray, ContentCellProblem> findContentCell(QByteArrayView page
     if (ends.count == 0)
         return ContentCellProblem{QStringLiteral("has no end mark (%1)").arg(QLatin1String(kContentEndMarker))};
     if (starts.count > 1)
-        return ContentCellProblem{QStringLiteral("has %1 (%2)").arg(counted(starts.count, "start"),
-                                                                    QLatin1String(kContentStartMarker))};
+        return ContentCellProblem{
+            QStringLiteral("has %1 (%2)").arg(counted(starts.count, "start"), QLatin1String(kContentStartMarker))};
     if (ends.count > 1)
-        return ContentCellProblem{QStringLiteral("has %1 (%2)").arg(counted(ends.count, "end"),
-                                                                    QLatin1String(kContentEndMarker))};
+        return ContentCellProblem{
+            QStringLiteral("has %1 (%2)").arg(counted(ends.count, "end"), QLatin1String(kContentEndMarker))};
     const qsizetype begin = starts.first + startMark.size();
     if (ends.first < begin)
         return ContentCellProblem{QStringLiteral("has its end mark before its start mark")};

@@ -66,8 +66,7 @@ QString tabLink(const PageContent& page, const MapArea& area, int left, int righ
         attributes += QStringLiteral(R"( aria-current="page")");
     return QStringLiteral(R"(<a href="%1.html" style="left: %2; width: %3"%4>)"
                           R"(<span class="visually-hidden">%5</span></a>)")
-        .arg(stem, percentOf(left, page.width), percentOf(right - left + 1, page.width), attributes,
-             htmlText(caption));
+        .arg(stem, percentOf(left, page.width), percentOf(right - left + 1, page.width), attributes, htmlText(caption));
 }
 
 // One link per area. Where areas overlap (the selected tab's reaches over its left neighbour's),
@@ -124,12 +123,14 @@ QByteArray modernPage(const PageContent& page, const QString& language, const QB
         head << tabLinks(page);
         head << QStringLiteral("</nav>");
     }
-    head << QStringLiteral("</div>")
-         << QStringLiteral(R"(<div class="side left"></div>)")
-         << QStringLiteral("<main>")
-         << QStringLiteral(R"(<h1 class="visually-hidden">%1</h1>)")
-                .arg(htmlText(isBlank(page.title) ? documentTitle(page, ownStem) : page.title))
-         << QLatin1String(kContentStartMarker);
+    head += QStringList{
+        QStringLiteral("</div>"),
+        QStringLiteral(R"(<div class="side left"></div>)"),
+        QStringLiteral("<main>"),
+        QStringLiteral(R"(<h1 class="visually-hidden">%1</h1>)")
+            .arg(htmlText(isBlank(page.title) ? documentTitle(page, ownStem) : page.title)),
+        QLatin1String(kContentStartMarker),
+    };
     const QStringList tail{
         QLatin1String(kContentEndMarker),
         QStringLiteral("</main>"),
@@ -250,10 +251,10 @@ main {
   white-space: nowrap;
 }
 )");
-    return css.arg(QLatin1String(config::kVersion), QString::number(width), QString::number(height),
-                   QString::number(side), QString::number(width - 2 * side), QString::number(windowHeight),
-                   QLatin1String(files::kLeftPiece), QLatin1String(files::kRightPiece),
-                   percentOf(capture::kMapTop, capture::kStripHeight))
+    return css
+        .arg(QLatin1String(config::kVersion), QString::number(width), QString::number(height), QString::number(side),
+             QString::number(width - 2 * side), QString::number(windowHeight), QLatin1String(files::kLeftPiece),
+             QLatin1String(files::kRightPiece), percentOf(capture::kMapTop, capture::kStripHeight))
         .arg(percentOf(capture::kScanRow - capture::kMapTop + 1, capture::kStripHeight))
         .toUtf8();
 }
@@ -263,14 +264,13 @@ bool isLanguageTag(const QString& tag)
     // The well-formed tags: language with up to three extended subtags, script, region, variants,
     // extensions and a private use part; or a private use tag alone.
     static const QRegularExpression form(
-        QRegularExpression::anchoredPattern(
-            QStringLiteral("(?:[a-z]{2,3}(?:-[a-z]{3}){0,3}|[a-z]{4,8})"
-                           "(?:-[a-z]{4})?"
-                           "(?:-(?:[a-z]{2}|[0-9]{3}))?"
-                           "(?:-(?:[a-z0-9]{5,8}|[0-9][a-z0-9]{3}))*"
-                           "(?:-[0-9a-wyz](?:-[a-z0-9]{2,8})+)*"
-                           "(?:-x(?:-[a-z0-9]{1,8})+)?"
-                           "|x(?:-[a-z0-9]{1,8})+")),
+        QRegularExpression::anchoredPattern(QStringLiteral("(?:[a-z]{2,3}(?:-[a-z]{3}){0,3}|[a-z]{4,8})"
+                                                           "(?:-[a-z]{4})?"
+                                                           "(?:-(?:[a-z]{2}|[0-9]{3}))?"
+                                                           "(?:-(?:[a-z0-9]{5,8}|[0-9][a-z0-9]{3}))*"
+                                                           "(?:-[0-9a-wyz](?:-[a-z0-9]{2,8})+)*"
+                                                           "(?:-x(?:-[a-z0-9]{1,8})+)?"
+                                                           "|x(?:-[a-z0-9]{1,8})+")),
         QRegularExpression::CaseInsensitiveOption);
     return form.match(tag).hasMatch();
 }

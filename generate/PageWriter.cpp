@@ -11,7 +11,6 @@
 
 #include <QRegularExpression>
 
-
 namespace pw {
 
 namespace {
@@ -66,31 +65,35 @@ QStringList pageLines(const PageContent& page, const PageOptions& options)
     }
     const QString comment = QStringLiteral(
         "<!-- ********* Change the Height number to change the total Height of the window ********* -->");
-    lines << QStringLiteral("</MAP>")
-          << QStringLiteral(R"(<IMG SRC="%1.gif" WIDTH=%2 HEIGHT=%3%4 USEMAP="#windowmap" BORDER=0></TD></TR>)")
-                 .arg(ownStem, w, QString::number(capture::kStripHeight),
-                      altAttribute(options, page.captions.at(page.selected)))
-          << QStringLiteral(R"(<TR><TD><IMG SRC="windowleftside.gif" WIDTH=%1 HEIGHT=%2%3></TD>)")
-                 .arg(sideWidth, QString::number(leftHeight), decorative)
-          << comment
-          << QStringLiteral("    <TD WIDTH=%1>").arg(page.width - 2 * capture::kSideWidth)
-          << QLatin1String(kContentStartMarker)
-          << QStringLiteral(" ") << QStringLiteral(" ") << QStringLiteral(" ")
-          << QLatin1String(kContentEndMarker)
-          << QStringLiteral("    </TD>")
-          << QStringLiteral(R"(    <TD><IMG SRC="windowrightside.gif" WIDTH=%1 HEIGHT=%2%3></TD></TR>)")
-                 .arg(sideWidth, QString::number(rightHeight), decorative)
-          << comment
-          << QStringLiteral("<TR>")
-          << QStringLiteral(R"(<TD COLSPAN=3><IMG SRC="windowbottom.gif" WIDTH=%1 HEIGHT=%2%3></TD>)")
-                 .arg(w, QString::number(capture::kBottomHeight), decorative)
-          << QStringLiteral("</TR>")
-          << QStringLiteral(" ")
-          << QStringLiteral("</TABLE>")
-          << QStringLiteral(" ")
-          << QStringLiteral("</CENTER>")
-          << QStringLiteral("</BODY>")
-          << QStringLiteral("</HTML>");
+    lines += QStringList{
+        QStringLiteral("</MAP>"),
+        QStringLiteral(R"(<IMG SRC="%1.gif" WIDTH=%2 HEIGHT=%3%4 USEMAP="#windowmap" BORDER=0></TD></TR>)")
+            .arg(ownStem, w, QString::number(capture::kStripHeight),
+                 altAttribute(options, page.captions.at(page.selected))),
+        QStringLiteral(R"(<TR><TD><IMG SRC="windowleftside.gif" WIDTH=%1 HEIGHT=%2%3></TD>)")
+            .arg(sideWidth, QString::number(leftHeight), decorative),
+        comment,
+        QStringLiteral("    <TD WIDTH=%1>").arg(page.width - 2 * capture::kSideWidth),
+        QLatin1String(kContentStartMarker),
+        QStringLiteral(" "),
+        QStringLiteral(" "),
+        QStringLiteral(" "),
+        QLatin1String(kContentEndMarker),
+        QStringLiteral("    </TD>"),
+        QStringLiteral(R"(    <TD><IMG SRC="windowrightside.gif" WIDTH=%1 HEIGHT=%2%3></TD></TR>)")
+            .arg(sideWidth, QString::number(rightHeight), decorative),
+        comment,
+        QStringLiteral("<TR>"),
+        QStringLiteral(R"(<TD COLSPAN=3><IMG SRC="windowbottom.gif" WIDTH=%1 HEIGHT=%2%3></TD>)")
+            .arg(w, QString::number(capture::kBottomHeight), decorative),
+        QStringLiteral("</TR>"),
+        QStringLiteral(" "),
+        QStringLiteral("</TABLE>"),
+        QStringLiteral(" "),
+        QStringLiteral("</CENTER>"),
+        QStringLiteral("</BODY>"),
+        QStringLiteral("</HTML>"),
+    };
     return lines;
 }
 

@@ -32,8 +32,8 @@ QStringList pageLines(const PageContent& page, const PageOptions& options = {});
 
 // Writes the page under the name into the run's files, with the given content in its cell, or the
 // template's empty cell.
-void writeTabPage(FileTransaction& files, const QString& name, const PageContent& page,
-                  const PageOptions& options = {}, const std::optional<QByteArray>& content = std::nullopt);
+void writeTabPage(FileTransaction& files, const QString& name, const PageContent& page, const PageOptions& options = {},
+                  const std::optional<QByteArray>& content = std::nullopt);
 
 // The content of an existing page, byte for byte, to be kept in its new page; nothing for an empty
 // page. Throws ContentCellError naming the path when the page's cell cannot be found, so that its

@@ -136,8 +136,8 @@ QString lineAndColumn(const QByteArray& bytes, qsizetype offset)
 // or of 5 to 8 letters. It does not look the subtags up in any registry.
 bool isLanguageTag(const QString& text)
 {
-    static const QRegularExpression form(QRegularExpression::anchoredPattern(
-        QStringLiteral("(?:[A-Za-z]{2,3}|[A-Za-z]{5,8})(?:-[A-Za-z0-9]{1,8})*")));
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("(?:[A-Za-z]{2,3}|[A-Za-z]{5,8})(?:-[A-Za-z0-9]{1,8})*")));
     return form.match(text).hasMatch();
 }
 

@@ -41,7 +41,9 @@ class SiteFileError : public Exception {
 public:
     explicit SiteFileError(const QString& message) : Exception(message) {}
     SiteFileError(const QString& message, const QString& path, int error)
-        : Exception(message, fileDetail("reading", path, error)) {}
+        : Exception(message, fileDetail("reading", path, error))
+    {
+    }
 };
 
 // The site file's text: UTF-8, two-space indentation, the keys in a fixed order, one line per tab

@@ -57,8 +57,7 @@ QByteArray encodeBmp(const QImage& image, int width, int height)
 
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<unsigned char*>(out.data()) + dataOffset
-                    + qsizetype(height - 1 - y) * stride;
+        auto* row = reinterpret_cast<unsigned char*>(out.data()) + dataOffset + qsizetype(height - 1 - y) * stride;
         const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < width; ++x) {
             row[3 * x] = qBlue(src[x]);

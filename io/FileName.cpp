@@ -2,7 +2,6 @@
 
 #include "core/Exceptions.h"
 
-
 #include <cerrno>
 #include <climits>
 #include <memory>

@@ -168,8 +168,7 @@ void install(int folder, const QByteArray& prefix)
         action.sa_handler = &removeTemporaries;
         sigemptyset(&action.sa_mask);
         // A signal that the program ignores (a hang-up under nohup) stays ignored.
-        g_installed[i] = ::sigaction(kSignals[i], nullptr, &g_previous[i]) == 0
-                         && g_previous[i].sa_handler == SIG_DFL
+        g_installed[i] = ::sigaction(kSignals[i], nullptr, &g_previous[i]) == 0 && g_previous[i].sa_handler == SIG_DFL
                          && ::sigaction(kSignals[i], &action, nullptr) == 0;
     }
 }
@@ -219,8 +218,7 @@ struct FileTransaction::ReadState {
     struct stat status;
 };
 
-FileTransaction::FileTransaction(const Folder& folder)
-    : m_folder(folder), m_tag(randomTag()), m_umask(processUmask())
+FileTransaction::FileTransaction(const Folder& folder) : m_folder(folder), m_tag(randomTag()), m_umask(processUmask())
 {
     lock();
     removeLeftTemporaries();
@@ -374,8 +372,8 @@ void FileTransaction::write(const QString& name, const QByteArray& bytes)
         throw FileWriteError(path, errno);
     // The owner and group of a replaced file stay where the program may set them (root writing a
     // user's folder); set-user and set-group bits are not carried over.
-    if (replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0
-        && errno != EPERM)
+    if (replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+        && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
         throw FileWriteError(path, errno);
     const mode_t mode = replacing ? old.st_mode & 0777 : 0666 & ~m_umask;
     if (faulted(WriteStep::SetMode) || ::fchmod(fd, mode) != 0)
@@ -405,9 +403,10 @@ void FileTransaction::commit()
     }
     for (const ReadState& read : std::as_const(m_read)) {
         struct stat now {};
-        const bool exists =
-            ::fstatat(folder, encodeFileName(read.name).constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-        const auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+        const bool exists = ::fstatat(folder, encodeFileName(read.name).constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
         if (exists != read.existed
             || (exists
                 && (now.st_ino != read.status.st_ino || now.st_size != read.status.st_size

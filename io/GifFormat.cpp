@@ -120,8 +120,7 @@ GifEncoding encodeGif(const QImage& source)
         if (EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) != GIF_OK)
             fail("EGifPutImageDesc", gif->Error);
         for (int y = 0; y < image.height(); ++y)
-            if (EGifPutLine(gif, indices.data() + std::size_t(y) * std::size_t(image.width()), image.width())
-                != GIF_OK)
+            if (EGifPutLine(gif, indices.data() + std::size_t(y) * std::size_t(image.width()), image.width()) != GIF_OK)
                 fail("EGifPutLine", gif->Error);
     } catch (...) {
         closeGif(false);

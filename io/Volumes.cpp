@@ -48,8 +48,8 @@ QList<MountedVolume> mountedVolumes(const QString& mountTable)
                                                       &::endmntent);
     if (!table)
         return out;
-    mntent entry {};
-    std::array<char, 4 * PATH_MAX> strings {};
+    mntent entry{};
+    std::array<char, 4 * PATH_MAX> strings{};
     while (::getmntent_r(table.get(), &entry, strings.data(), int(strings.size()))) {
         struct stat st {};
         if (::stat(entry.mnt_dir, &st) != 0 || !S_ISDIR(st.st_mode))

@@ -99,10 +99,7 @@ QStringList lettersOf(const QString& text)
 // column stays the letter's own and the gap to the next letter stays open.
 constexpr int kBoldSpread = 1;
 
-int boldAdvance(const QFontMetrics& fm, const QString& letter)
-{
-    return fm.horizontalAdvance(letter) + kBoldSpread;
-}
+int boldAdvance(const QFontMetrics& fm, const QString& letter) { return fm.horizontalAdvance(letter) + kBoldSpread; }
 
 int boldWidth(const QFontMetrics& fm, const QStringList& letters)
 {
@@ -118,8 +115,8 @@ QStringList boldElided(const QFontMetrics& fm, const QStringList& letters, int w
     if (boldWidth(fm, letters) <= width)
         return letters;
     constexpr char32_t kEllipsis = 0x2026;
-    const QStringList ellipsis
-        = lettersOf(fm.inFontUcs4(kEllipsis) ? QString::fromUcs4(&kEllipsis, 1) : QStringLiteral("..."));
+    const QStringList ellipsis = lettersOf(fm.inFontUcs4(kEllipsis) ? QString::fromUcs4(&kEllipsis, 1)
+                                                                    : QStringLiteral("..."));
     const int room = width - boldWidth(fm, ellipsis);
     QStringList shown;
     int used = 0;
@@ -195,8 +192,8 @@ void drawCaptionBar(QPainter& p, const QRect& r, const ClassicPalette& pal, Capt
         vline(p, r.left() + i, r.top(), r.bottom(), mix(from, to, i, span));
 }
 
-void drawCaptionText(QPainter& p, const QRect& r, const QString& text, const QFont& font,
-                     const ClassicPalette& pal, CaptionState state)
+void drawCaptionText(QPainter& p, const QRect& r, const QString& text, const QFont& font, const ClassicPalette& pal,
+                     CaptionState state)
 {
     if (r.width() <= 0)
         return;
@@ -204,8 +201,7 @@ void drawCaptionText(QPainter& p, const QRect& r, const QString& text, const QFo
     drawBoldLetters(p, r, boldElided(QFontMetrics(font), lettersOf(text), r.width()));
 }
 
-void drawCaptionButton(QPainter& p, const QRect& r, const ClassicPalette& pal, CaptionGlyph glyph,
-                       ButtonState state)
+void drawCaptionButton(QPainter& p, const QRect& r, const ClassicPalette& pal, CaptionGlyph glyph, ButtonState state)
 {
     drawButton(p, r, pal, state);
     const QColor& ink = pal.darkShadow;
@@ -213,9 +209,7 @@ void drawCaptionButton(QPainter& p, const QRect& r, const ClassicPalette& pal, C
     const int x = r.left() + (state.pressed ? 1 : 0);
     const int y = r.top() + (state.pressed ? 1 : 0);
     switch (glyph) {
-    case CaptionGlyph::Minimize:
-        p.fillRect(QRect(x + 4, y + 9, 6, 2), ink);
-        break;
+    case CaptionGlyph::Minimize: p.fillRect(QRect(x + 4, y + 9, 6, 2), ink); break;
     case CaptionGlyph::Maximize:
         p.fillRect(QRect(x + 3, y + 2, 9, 2), ink);
         vline(p, x + 3, y + 2, y + 10, ink);
@@ -264,16 +258,14 @@ void drawTab(QPainter& p, const QRect& r, const ClassicPalette& pal, TabState st
         p.fillRect(QRect(l + 1, b + 1, r.width() - 3, 2), pal.face);
 }
 
-void drawTabCaption(QPainter& p, const QRect& r, const QString& text, const QFont& font,
-                    const ClassicPalette& pal)
+void drawTabCaption(QPainter& p, const QRect& r, const QString& text, const QFont& font, const ClassicPalette& pal)
 {
     const TextInRect scope(p, r, font, pal.windowText);
     const QFontMetrics fm(font);
     p.drawText(textOrigin(fm, r, fm.horizontalAdvance(text), true), text);
 }
 
-void drawStatusText(QPainter& p, const QRect& r, const QString& text, const QFont& font,
-                    const ClassicPalette& pal)
+void drawStatusText(QPainter& p, const QRect& r, const QString& text, const QFont& font, const ClassicPalette& pal)
 {
     const TextInRect scope(p, r, font, pal.windowText);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, r.width());

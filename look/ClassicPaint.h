@@ -34,15 +34,12 @@ struct FolderState {
 void drawWindowFrame(QPainter& p, const QRect& outer, const ClassicPalette& pal);
 void drawButton(QPainter& p, const QRect& r, const ClassicPalette& pal, ButtonState state);
 void drawCaptionBar(QPainter& p, const QRect& r, const ClassicPalette& pal, CaptionState state);
-void drawCaptionText(QPainter& p, const QRect& r, const QString& text, const QFont& font,
-                     const ClassicPalette& pal, CaptionState state);
-void drawCaptionButton(QPainter& p, const QRect& r, const ClassicPalette& pal, CaptionGlyph glyph,
-                       ButtonState state);
+void drawCaptionText(QPainter& p, const QRect& r, const QString& text, const QFont& font, const ClassicPalette& pal,
+                     CaptionState state);
+void drawCaptionButton(QPainter& p, const QRect& r, const ClassicPalette& pal, CaptionGlyph glyph, ButtonState state);
 void drawTab(QPainter& p, const QRect& r, const ClassicPalette& pal, TabState state);
-void drawTabCaption(QPainter& p, const QRect& r, const QString& text, const QFont& font,
-                    const ClassicPalette& pal);
-void drawStatusText(QPainter& p, const QRect& r, const QString& text, const QFont& font,
-                    const ClassicPalette& pal);
+void drawTabCaption(QPainter& p, const QRect& r, const QString& text, const QFont& font, const ClassicPalette& pal);
+void drawStatusText(QPainter& p, const QRect& r, const QString& text, const QFont& font, const ClassicPalette& pal);
 void drawFocusRect(QPainter& p, const QRect& r, const ClassicPalette& pal);
 void drawSoftRaisedEdge(QPainter& p, const QRect& r, const ClassicPalette& pal);
 void drawLoweredBox(QPainter& p, const QRect& r, const ClassicPalette& pal);

@@ -23,20 +23,11 @@ QRect FrameGeometry::captionBar() const
 
 QRect FrameGeometry::iconRect() const { return QRect(6, 5, 16, 16); }
 
-QRect FrameGeometry::closeButton() const
-{
-    return QRect(QPoint(m_size.width() - 22, 6), kCaptionButton);
-}
+QRect FrameGeometry::closeButton() const { return QRect(QPoint(m_size.width() - 22, 6), kCaptionButton); }
 
-QRect FrameGeometry::maximizeButton() const
-{
-    return QRect(QPoint(m_size.width() - 40, 6), kCaptionButton);
-}
+QRect FrameGeometry::maximizeButton() const { return QRect(QPoint(m_size.width() - 40, 6), kCaptionButton); }
 
-QRect FrameGeometry::minimizeButton() const
-{
-    return QRect(QPoint(m_size.width() - 56, 6), kCaptionButton);
-}
+QRect FrameGeometry::minimizeButton() const { return QRect(QPoint(m_size.width() - 56, 6), kCaptionButton); }
 
 QRect FrameGeometry::captionTextRect() const
 {

@@ -115,8 +115,8 @@ void MainWindow::createControls()
     m_clearButton = makeButton(page, "clearButton", QStringLiteral("Clear"), QRect(168, 144, 75, 25));
     m_titleEdit = makeEdit(page, "titleEdit", QLatin1String(kDefaultPageTitle), QRect(56, 228, 353, 21));
     m_generateButton = makeButton(page, "generateButton", QStringLiteral("Generate!"), QRect(372, 32, 73, 25));
-    auto* destinationPanel =
-        named(new LoweredFrame(LoweredFrame::Kind::Panel, page), "destinationPanel", QRect(256, 64, 209, 153));
+    auto* destinationPanel = named(new LoweredFrame(LoweredFrame::Kind::Panel, page), "destinationPanel",
+                                   QRect(256, 64, 209, 153));
     m_driveSelector = named(new VolumeComboBox(destinationPanel), "driveSelector", QRect(32, 8, 145, 19));
     m_folderTree = named(new FolderTree(destinationPanel), "folderTree", QRect(8, 32, 193, 113));
     m_driveSelector->setFolderTree(m_folderTree);
@@ -126,9 +126,9 @@ void MainWindow::createControls()
 
 void MainWindow::setKeyboardOrder()
 {
-    QWidget* const order[] = {m_tabs,      m_tabNameEdit,    m_addButton,     m_removeButton,
-                              m_clearButton, m_titleEdit,    m_generateButton, m_driveSelector,
-                              m_folderTree,  m_helpButton,   m_tabList};
+    QWidget* const order[] = {m_tabs,        m_tabNameEdit, m_addButton,      m_removeButton,
+                              m_clearButton, m_titleEdit,   m_generateButton, m_driveSelector,
+                              m_folderTree,  m_helpButton,  m_tabList};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     m_tabNameEdit->setFocus(Qt::OtherFocusReason);
@@ -220,8 +220,7 @@ void MainWindow::onFolderEntered(const QString& folder)
     if (!hasSiteFile(folder))
         return;
     if (!tabs().isEmpty()
-        && !MessageBox::askYesNo(
-            tr("Load the site in %1? Its tabs, title and size replace the window's.").arg(folder)))
+        && !MessageBox::askYesNo(tr("Load the site in %1? Its tabs, title and size replace the window's.").arg(folder)))
         return;
     openSite(folder);
 }
@@ -251,7 +250,9 @@ GenerationResult MainWindow::generate(const PageOptions& options)
         const QString written =
             QStringLiteral("%1 files written to %2").arg(result.written.size()).arg(displayFileName(destination()));
         const QString warnings = displayFileName(result.warnings.join(u'\n'));
-        m_statusBar->setText(warnings.isEmpty() ? written : written + QStringLiteral(". ") + QString(warnings).replace(u'\n', u' '));
+        m_statusBar->setText(warnings.isEmpty()
+                                 ? written
+                                 : written + QStringLiteral(". ") + QString(warnings).replace(u'\n', u' '));
         // The bar cuts a long text off; its tooltip holds all of it, a warning a line.
         m_statusBar->setToolTip(warnings.isEmpty() ? written + u'.' : written + QStringLiteral(".\n") + warnings);
     }

@@ -42,8 +42,7 @@ void ClassicStatusBar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && gripRect().contains(event->position().toPoint())
         && !window()->isMaximized())
-        m_drag.beginResize(window(), Qt::BottomEdge | Qt::RightEdge,
-                           event->globalPosition().toPoint());
+        m_drag.beginResize(window(), Qt::BottomEdge | Qt::RightEdge, event->globalPosition().toPoint());
 }
 
 void ClassicStatusBar::mouseMoveEvent(QMouseEvent* event)

@@ -77,25 +77,13 @@ void ClassicTabControl::forgetLeftsFrom(int index)
         m_lefts.resize(index + 1);
 }
 
-QRect ClassicTabControl::tabRectAt(int left, int width)
-{
-    return QRect(left, 2, width, metrics::kTabRowBottom - 1);
-}
+QRect ClassicTabControl::tabRectAt(int left, int width) { return QRect(left, 2, width, metrics::kTabRowBottom - 1); }
 
-QRect ClassicTabControl::tabRect(int index) const
-{
-    return tabRectAt(tabLeft(index), tabWidth(index));
-}
+QRect ClassicTabControl::tabRect(int index) const { return tabRectAt(tabLeft(index), tabWidth(index)); }
 
-QRect ClassicTabControl::selectedTabRect(int index) const
-{
-    return tabRect(index).adjusted(-2, -2, 2, 0);
-}
+QRect ClassicTabControl::selectedTabRect(int index) const { return tabRect(index).adjusted(-2, -2, 2, 0); }
 
-QRect ClassicTabControl::captionRect(int index) const
-{
-    return captionRectIn(tabRect(index), index);
-}
+QRect ClassicTabControl::captionRect(int index) const { return captionRectIn(tabRect(index), index); }
 
 QRect ClassicTabControl::captionRectIn(const QRect& tab, int index) const
 {

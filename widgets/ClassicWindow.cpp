@@ -74,8 +74,7 @@ void ClassicWindow::paintEvent(QPaintEvent*)
     const paint::CaptionState caption{paintsActive()};
     QPainter p(this);
     paint::drawWindowFrame(p, g.outerRect(), pal);
-    p.fillRect(QRect(g.captionBar().left(), g.captionBar().bottom() + 1, g.captionBar().width(), 1),
-               pal.face);
+    p.fillRect(QRect(g.captionBar().left(), g.captionBar().bottom() + 1, g.captionBar().width(), 1), pal.face);
     paint::drawCaptionBar(p, g.captionBar(), pal, caption);
     const QIcon icon = windowIcon().isNull() ? QApplication::windowIcon() : windowIcon();
     if (!icon.isNull())
@@ -86,13 +85,11 @@ void ClassicWindow::paintEvent(QPaintEvent*)
     const auto pressed = [this](Part part) {
         return paint::ButtonState{m_pressedButton == part && m_buttonShownPressed};
     };
-    paint::drawCaptionButton(p, g.minimizeButton(), pal, paint::CaptionGlyph::Minimize,
-                             pressed(Part::MinimizeButton));
+    paint::drawCaptionButton(p, g.minimizeButton(), pal, paint::CaptionGlyph::Minimize, pressed(Part::MinimizeButton));
     paint::drawCaptionButton(p, g.maximizeButton(), pal,
                              maximized ? paint::CaptionGlyph::Restore : paint::CaptionGlyph::Maximize,
                              pressed(Part::MaximizeButton));
-    paint::drawCaptionButton(p, g.closeButton(), pal, paint::CaptionGlyph::Close,
-                             pressed(Part::CloseButton));
+    paint::drawCaptionButton(p, g.closeButton(), pal, paint::CaptionGlyph::Close, pressed(Part::CloseButton));
 }
 
 void ClassicWindow::resizeEvent(QResizeEvent* event)

@@ -11,12 +11,10 @@ namespace pw {
 // the event loop goes on. Code that runs a handler by hand, and a widget's own event handler that
 // can fail, go through dispatch() too.
 template <class Sender, class Signal, class Receiver, class... Args>
-void connectHandler(Sender* sender, Signal signal, Receiver* receiver,
-                    void (Receiver::*handler)(Args...))
+void connectHandler(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*handler)(Args...))
 {
-    QObject::connect(sender, signal, receiver, [receiver, handler](Args... args) {
-        dispatch([&] { (receiver->*handler)(args...); });
-    });
+    QObject::connect(sender, signal, receiver,
+                     [receiver, handler](Args... args) { dispatch([&] { (receiver->*handler)(args...); }); });
 }
 
 } // namespace pw

@@ -53,46 +53,36 @@ void atLayoutPixels(QPainter* p, const QRect& area, Draw draw)
 
 WholePixelStyle::WholePixelStyle(QStyle* base) : QProxyStyle(base) {}
 
-void WholePixelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                                    QPainter* painter, const QWidget* widget) const
+void WholePixelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const
 {
-    atLayoutPixels(painter, option->rect, [&](QPainter* p) {
-        QProxyStyle::drawPrimitive(element, option, p, widget);
-    });
+    atLayoutPixels(painter, option->rect, [&](QPainter* p) { QProxyStyle::drawPrimitive(element, option, p, widget); });
 }
 
-void WholePixelStyle::drawControl(ControlElement element, const QStyleOption* option,
-                                  QPainter* painter, const QWidget* widget) const
+void WholePixelStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const
 {
-    atLayoutPixels(painter, option->rect, [&](QPainter* p) {
-        QProxyStyle::drawControl(element, option, p, widget);
-    });
+    atLayoutPixels(painter, option->rect, [&](QPainter* p) { QProxyStyle::drawControl(element, option, p, widget); });
 }
 
-void WholePixelStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                         QPainter* painter, const QWidget* widget) const
+void WholePixelStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                         const QWidget* widget) const
 {
-    atLayoutPixels(painter, option->rect, [&](QPainter* p) {
-        QProxyStyle::drawComplexControl(control, option, p, widget);
-    });
+    atLayoutPixels(painter, option->rect,
+                   [&](QPainter* p) { QProxyStyle::drawComplexControl(control, option, p, widget); });
 }
 
-void WholePixelStyle::drawItemText(QPainter* painter, const QRect& rect, int flags,
-                                   const QPalette& palette, bool enabled, const QString& text,
-                                   QPalette::ColorRole textRole) const
+void WholePixelStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                                   bool enabled, const QString& text, QPalette::ColorRole textRole) const
 {
     const QRect area = rect.united(itemTextRect(painter->fontMetrics(), rect, flags, enabled, text));
-    atLayoutPixels(painter, area, [&](QPainter* p) {
-        QProxyStyle::drawItemText(p, rect, flags, palette, enabled, text, textRole);
-    });
+    atLayoutPixels(painter, area,
+                   [&](QPainter* p) { QProxyStyle::drawItemText(p, rect, flags, palette, enabled, text, textRole); });
 }
 
-void WholePixelStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int alignment,
-                                     const QPixmap& pixmap) const
+void WholePixelStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int alignment, const QPixmap& pixmap) const
 {
-    atLayoutPixels(painter, rect, [&](QPainter* p) {
-        QProxyStyle::drawItemPixmap(p, rect, alignment, pixmap);
-    });
+    atLayoutPixels(painter, rect, [&](QPainter* p) { QProxyStyle::drawItemPixmap(p, rect, alignment, pixmap); });
 }
 
 } // namespace pw

@@ -11,8 +11,7 @@ QImage WindowSurface::pixels(const QRect& rect) const
     out.fill(Qt::white);
     const QRect source = rect.translated(m_form.clientArea()->pos());
     m_form.setPaintAsActive(true);
-    m_form.render(&out, QPoint(0, 0), QRegion(source),
-                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    m_form.render(&out, QPoint(0, 0), QRegion(source), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     m_form.setPaintAsActive(false);
     return out;
 }

@@ -123,8 +123,8 @@ QFont classicUiFont()
     font.setWeight(QFont::Normal);
     // Shaping would apply a face's ligatures (the file's face has one that draws "TM" as a
     // trademark sign); text is drawn letter by letter, as the classic desktop drew it.
-    font.setStyleStrategy(
-        QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias | QFont::PreferNoShaping));
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias
+                                               | QFont::PreferNoShaping));
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
     return font;

@@ -153,8 +153,7 @@ QByteArray glyphData(const PixelGlyph& g)
     QList<QPoint> points;
     for (const QRect& r : g.pixels) {
         const Box b = unitsOf(r);
-        points << QPoint(b.xMin, b.yMin) << QPoint(b.xMin, b.yMax) << QPoint(b.xMax, b.yMax)
-               << QPoint(b.xMax, b.yMin);
+        points << QPoint(b.xMin, b.yMin) << QPoint(b.xMin, b.yMax) << QPoint(b.xMax, b.yMax) << QPoint(b.xMax, b.yMin);
     }
     QPoint last;
     for (const QPoint& p : points) {
@@ -174,8 +173,8 @@ QByteArray nameTable(const QString& family)
     QString postScript = family;
     postScript.remove(u' ');
     const QList<std::pair<quint16, QString>> names{
-        {1, family}, {2, QStringLiteral("Regular")}, {3, family}, {4, family},
-        {5, QStringLiteral("Version 1.0")}, {6, postScript},
+        {1, family}, {2, QStringLiteral("Regular")},     {3, family},
+        {4, family}, {5, QStringLiteral("Version 1.0")}, {6, postScript},
     };
     Bytes strings;
     Bytes out;
@@ -337,13 +336,13 @@ QByteArray os2Table(const PixelFace& face, const Summary& s)
     const quint16 last = face.glyphs.isEmpty() ? 0 : quint16(face.glyphs.last().code);
     Bytes out;
     out.u16(4).i16(qint16(s.averageAdvance)).u16(kRegularWeight).u16(kNormalWidth).u16(0);
-    out.zeros(16);                                           // sub- and superscripts
-    out.i16(kUnitsPerPixel).i16(qint16(xHeight / 2));        // strikeout
-    out.i16(0).zeros(10).zeros(16).tag("    ");              // class, PANOSE, Unicode ranges, vendor
+    out.zeros(16);                                    // sub- and superscripts
+    out.i16(kUnitsPerPixel).i16(qint16(xHeight / 2)); // strikeout
+    out.i16(0).zeros(10).zeros(16).tag("    ");       // class, PANOSE, Unicode ranges, vendor
     out.u16(kRegular | kUseTypoMetrics).u16(first).u16(last);
     out.i16(qint16(ascent)).i16(qint16(-descent)).i16(0).u16(quint16(ascent)).u16(quint16(descent));
     out.zeros(8).i16(qint16(xHeight)).i16(qint16(topOf(face.glyphs, U'H'))); // code pages, heights
-    out.u16(0).u16(u' ').u16(0);                             // default and break letters, context
+    out.u16(0).u16(u' ').u16(0);                                             // default and break letters, context
     return out.data();
 }
 

@@ -73,8 +73,7 @@ PixelFace readPixelFace(const QByteArray& fontData, int pixelSize)
 
     const int margin = kMarginFactor * (face.ascent + face.descent);
     const QPoint origin(margin, margin + face.ascent);
-    QImage canvas(2 * margin + 2 * pixelSize, 2 * margin + face.ascent + face.descent,
-                  QImage::Format_RGB32);
+    QImage canvas(2 * margin + 2 * pixelSize, 2 * margin + face.ascent + face.descent, QImage::Format_RGB32);
     for (int i = 0; i < codes.size(); ++i) {
         if (indexes.at(i) == 0)
             continue;
