@@ -12,12 +12,10 @@ ListWidget::ListWidget(QWidget* parent) : QListWidget(parent)
     setSortingEnabled(false);
 }
 
-void ListWidget::setEntryHeight(int height) { m_entryHeight = height; }
-
 void ListWidget::appendEntry(const QString& text)
 {
     auto* item = new QListWidgetItem(text, this);
-    item->setSizeHint(QSize(0, m_entryHeight));
+    item->setSizeHint(QSize(0, kEntryHeight));
 }
 
 void ListWidget::removeEntry(int row)

@@ -12,7 +12,6 @@ class ListWidget : public QListWidget {
 public:
     explicit ListWidget(QWidget* parent = nullptr);
 
-    void setEntryHeight(int height);
     void appendEntry(const QString& text);
     // Leaves no entry selected or current.
     void removeEntry(int row);
@@ -26,7 +25,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int m_entryHeight = 13;
+    static constexpr int kEntryHeight = 13;
 };
 
 } // namespace pw

@@ -24,8 +24,8 @@ void VolumeComboBox::setMountPoints(const QStringList& mountPoints)
 void VolumeComboBox::setFolderTree(FolderTree* tree)
 {
     m_tree = tree;
-    connect(tree, &FolderTree::directoryChanged, this, &VolumeComboBox::showDriveOf);
-    showDriveOf(tree->directory());
+    connect(tree, &FolderTree::directoryChanged, this, &VolumeComboBox::showVolumeOf);
+    showVolumeOf(tree->directory());
 }
 
 QStringList VolumeComboBox::mountPoints() const
@@ -41,7 +41,7 @@ bool VolumeComboBox::holdsTreeDirectory(const QString& mountPoint) const
     return !m_tree->directory().isEmpty() && mountPointOf(m_tree->directory(), mountPoints()) == mountPoint;
 }
 
-void VolumeComboBox::showDriveOf(const QString& directory)
+void VolumeComboBox::showVolumeOf(const QString& directory)
 {
     setCurrentIndex(findText(mountPointOf(directory, mountPoints())));
 }

@@ -6,9 +6,9 @@ namespace pw {
 
 class FolderTree;
 
-// The drive selector: the mount points a user can choose. Choosing one moves the linked
-// directory tree to it, unless the tree is already on that drive; the selector follows the tree
-// to the mount point that holds its current directory.
+// The volume selector: the mount points a user can choose. Choosing one moves the linked folder
+// tree to it, unless the tree is already on that volume; the selector follows the tree to the
+// mount point that holds its current directory.
 class VolumeComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
 private:
     QStringList mountPoints() const;
     bool holdsTreeDirectory(const QString& mountPoint) const;
-    void showDriveOf(const QString& directory);
+    void showVolumeOf(const QString& directory);
 
     FolderTree* m_tree = nullptr;
 };
