@@ -19,8 +19,8 @@ ClassicTabControl::ClassicTabControl(QWidget* parent) : QWidget(parent)
 void ClassicTabControl::addTab(const QString& caption)
 {
     m_tabs.append(caption);
-    update();
     emit tabAdded(count() - 1);
+    update();
 }
 
 void ClassicTabControl::removeTab(int index)
@@ -33,8 +33,8 @@ void ClassicTabControl::removeTab(int index)
         m_current = -1;
     else if (m_current > index)
         --m_current;
-    update();
     emit tabRemoved(index);
+    update();
 }
 
 void ClassicTabControl::clear()
@@ -42,8 +42,8 @@ void ClassicTabControl::clear()
     m_tabs.clear();
     m_lefts.clear();
     m_current = -1;
-    update();
     emit cleared();
+    update();
 }
 
 void ClassicTabControl::setCurrentIndex(int index)

@@ -33,7 +33,9 @@ public:
     int tabAt(QPoint pos) const;
 
 signals:
-    // For controls that show the same tabs, such as a list of their names.
+    // For controls that show the same tabs, such as a list of their names. They are raised before
+    // the control asks to be repainted: a list on the display area that clears after that request
+    // keeps its old rows on an X server's screen.
     void tabAdded(int index);
     void tabRemoved(int index);
     void cleared();

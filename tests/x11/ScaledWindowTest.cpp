@@ -10,6 +10,7 @@
 #include "widgets/ClassicStatusBar.h"
 #include "widgets/ClassicTabControl.h"
 #include "widgets/LineEdit.h"
+#include "widgets/ListWidget.h"
 #include "look/FrameGeometry.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
@@ -60,8 +61,8 @@ protected:
     // lets go.
     static void drag(QPoint at, int dx, int dy)
     {
-        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1",
-                 "mousemove_relative", "--sync", "--", QString::number(dx), QString::number(dy), "mouseup", "1"});
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1", "mousemove_relative",
+                 "--sync", "--", QString::number(dx), QString::number(dy), "mouseup", "1"});
     }
 
     static void click(QPoint at)
@@ -109,7 +110,6 @@ TEST_F(ScaledWindow, ClicksHitTheTabsAndButtonsWhereTheyAreDrawn)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form().isVisible(); })) << "the close box closes the window";
 }
 
-
 // The columns of the caption's text that hold a pixel of the caption text colour.
 std::pair<int, int> captionTextColumns(const QImage& image, int factor)
 {
@@ -145,6 +145,38 @@ TEST_F(ScaledWindow, TheScreenShowsTheUnscaledWindowWithEveryPixelASquare)
     const auto [left2, right2] = captionTextColumns(screen, scale);
     ASSERT_GE(left1, 0);
     EXPECT_NEAR(right2 - left2 + 1, scale * (right1 - left1 + 1), 7);
+}
+
+// What the screen shows of the window is what the window draws, after each change of the tab list
+// made with the mouse: no row of a removed tab is left standing in the list.
+TEST_F(ScaledWindow, TheScreenFollowsTheTabListThroughRemoveAndClear)
+{
+    QApplication::setCursorFlashTime(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().isActiveWindow(); }));
+    const auto screenMatchesTheWindow = [&] {
+        QImage unscaled(form().size(), QImage::Format_RGB32);
+        form().render(&unscaled);
+        const QImage screen =
+            form().screen()->grabWindow(form().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        return test::pixelsScaled(unscaled, scale) == screen;
+    };
+    const auto clickRow = [&](int row) {
+        const auto* list = fx->ui().tabList;
+        click(onScreen(list->viewport(), list->visualItemRect(list->item(row)).center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->selectedRow() == row; })) << "row " << row;
+    };
+    const auto clickButton = [&](QPushButton* button) { click(onScreen(button, button->rect().center())); };
+
+    fx->typeTabs({QStringLiteral("Home"), QStringLiteral("News"), QStringLiteral("Links")});
+    clickRow(1);
+    clickButton(fx->ui().removeButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().tabs().size() == 2; }));
+    EXPECT_TRUE(QTest::qWaitFor(screenMatchesTheWindow, 2000)) << "after Remove";
+
+    clickRow(1);
+    clickButton(fx->ui().clearButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().tabs().isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor(screenMatchesTheWindow, 2000)) << "after Clear";
 }
 
 QMap<QString, QByteArray> filesIn(const QString& dir)
