@@ -71,6 +71,15 @@ public:
     }
 };
 
+// A folder could not be made.
+class FolderCreateError : public Exception {
+public:
+    FolderCreateError(const QString& path, int error)
+        : Exception(QStringLiteral("Cannot create folder %1").arg(path), fileDetail("creating", path, error), error)
+    {
+    }
+};
+
 // An image could not be encoded in a file format. The encoders know no file: the run that writes
 // one names it with forFile().
 class EncodeError : public Exception {

@@ -41,7 +41,7 @@ class SiteFileError : public Exception {
 public:
     explicit SiteFileError(const QString& message) : Exception(message) {}
     SiteFileError(const QString& message, const QString& path, int error)
-        : Exception(message, fileDetail("reading", path, error))
+        : Exception(message, fileDetail("reading", path, error), error)
     {
     }
 };

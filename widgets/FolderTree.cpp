@@ -124,9 +124,7 @@ void FolderTree::createFolder(const QString& name)
     const bool validName = !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".")
                            && name != QStringLiteral("..");
     if (!validName || ::mkdir(encodeFileName(path).constData(), 0777) != 0) {
-        const int error = validName ? errno : EINVAL;
-        throw Exception(QStringLiteral("Cannot create folder %1").arg(path),
-                        QStringLiteral("creating %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        throw FolderCreateError(path, validName ? errno : EINVAL);
     }
     enter(path);
 }
