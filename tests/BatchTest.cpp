@@ -90,34 +90,14 @@ TEST(BatchOptions, Parsing)
     EXPECT_TRUE(std::holds_alternative<VersionRequest>(parseArguments({"--version"})));
 }
 
-struct Outcome {
-    int status;
-    QString out;
-    QString err;
-};
+using Outcome = test::ProgramRun;
 
 // Runs the batch program; `inChild` runs in the child process just before the program starts.
 Outcome runBatchProgram(const QStringList& args, const QString& workingDir,
                         const std::function<void()>& inChild = {}, const QString& stdoutFile = {},
                         const QString& program = QStringLiteral(PANEWEAVER_BATCH))
 {
-    QProcess p;
-    p.setWorkingDirectory(workingDir);
-    if (inChild)
-        p.setChildProcessModifier(inChild);
-    if (!stdoutFile.isEmpty())
-        p.setStandardOutputFile(stdoutFile);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("XDG_RUNTIME_DIR"); // as in root shells, cron and CI: a normal run stays quiet
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, "did not finish"};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return test::runWithoutDisplay(program, args, workingDir, inChild, stdoutFile);
 }
 
 QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
@@ -418,8 +398,8 @@ QMap<QString, QByteArray> folderBytes(const QString& folder)
     return files;
 }
 
-const QByteArray kStart = pw::kContentStartMarker;
-const QByteArray kEnd = pw::kContentEndMarker;
+using test::kEnd;
+using test::kStart;
 
 // What stands in the folder before a regeneration: an earlier page set of "Home" and "About", with
 // one thing changed by hand.

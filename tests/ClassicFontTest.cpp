@@ -134,6 +134,19 @@ TEST(ClassicFont, IsTheBitmapStrikeAtEveryWholeScale)
     QFontDatabase::removeApplicationFont(id);
 }
 
+// Text is drawn letter by letter: the face's ligatures (it has one that turns "TM" into a
+// trademark sign) would change the captions of tabs and labels.
+TEST(ClassicFont, DrawsEveryLetterOnItsOwn)
+{
+    const QFontMetrics fm(pw::classicUiFont());
+    for (const QString text : {"HTML", "TM", "fi", "ffl", "Tab 1"}) {
+        int sum = 0;
+        for (const QChar c : text)
+            sum += fm.horizontalAdvance(c);
+        EXPECT_EQ(fm.horizontalAdvance(text), sum) << text.toStdString();
+    }
+}
+
 // The outline face kept between starts, made here from a small face written as a font file: the
 // tests need no installed strike.
 class KeptOutlineFace : public ::testing::Test {

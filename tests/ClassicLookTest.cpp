@@ -293,20 +293,3 @@ TEST_F(ClassicLook, CaptionTextAtScaleTwoIsTwiceAsLarge)
 }
 
 } // namespace
-
-namespace {
-
-// Text is drawn letter by letter: the face's ligatures (it has one that turns "TM" into a
-// trademark sign) would change the captions of tabs and labels.
-TEST(ClassicFont, DrawsEveryLetterOnItsOwn)
-{
-    const QFontMetrics fm(pw::classicUiFont());
-    for (const QString text : {"HTML", "TM", "fi", "ffl", "Tab 1"}) {
-        int sum = 0;
-        for (const QChar c : text)
-            sum += fm.horizontalAdvance(c);
-        EXPECT_EQ(fm.horizontalAdvance(text), sum) << text.toStdString();
-    }
-}
-
-} // namespace

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QByteArray kStart = pw::kContentStartMarker;
-const QByteArray kEnd = pw::kContentEndMarker;
+using test::kEnd;
+using test::kStart;
 
 const pw::PageContent kPage{.title = "New title", .width = 485, .height = 308, .selected = 0, .captions = {"Home"},
                             .areas = {}};
@@ -41,13 +41,6 @@ Outcome pageWrittenOver(const QByteArray& existing, const pw::PageOptions& optio
         return {std::nullopt, e.message()};
     }
     return {test::readFile(path), {}};
-}
-
-// What a page holds between the end of its start mark and the start of its end mark.
-QByteArray cellOf(const QByteArray& page)
-{
-    const qsizetype from = page.indexOf(kStart) + kStart.size();
-    return page.mid(from, page.indexOf(kEnd) - from);
 }
 
 const QByteArray kTemplateCell = "\r\n \r\n \r\n \r\n";
@@ -112,7 +105,7 @@ TEST(ContentCell, ExistingPagesAreKeptByteForByteOrRefused)
         }
         ASSERT_TRUE(outcome.page) << outcome.refusal.toStdString();
         const QByteArray& page = *outcome.page;
-        EXPECT_EQ(cellOf(page), c.cell);
+        EXPECT_EQ(test::contentCell(page), c.cell);
         // Everything around the cell is the new template, whatever the old page held there.
         EXPECT_TRUE(page.contains("<HEAD><TITLE>New title</TITLE></HEAD>\r\n"));
         EXPECT_FALSE(page.contains("OLDHEAD") || page.contains("OLDTAIL"));
@@ -126,7 +119,7 @@ TEST(ContentCell, AnUnchangedPageIsWrittenAgainByteForByte)
 {
     const Outcome first = pageWrittenOver("");
     ASSERT_TRUE(first.page);
-    EXPECT_EQ(cellOf(*first.page), kTemplateCell);
+    EXPECT_EQ(test::contentCell(*first.page), kTemplateCell);
     const Outcome second = pageWrittenOver(*first.page);
     ASSERT_TRUE(second.page);
     EXPECT_EQ(*second.page, *first.page);
@@ -137,7 +130,7 @@ TEST(ContentCell, WithoutKeepingAnyPageIsReplacedByTheTemplate)
     for (const QByteArray& existing : {kStart + "\r\n<p>Mine</p>\r\n" + kEnd + "\r\n", QByteArray("<p>no marks</p>")}) {
         const Outcome outcome = pageWrittenOver(existing, {.keepContent = false});
         ASSERT_TRUE(outcome.page);
-        EXPECT_EQ(cellOf(*outcome.page), kTemplateCell);
+        EXPECT_EQ(test::contentCell(*outcome.page), kTemplateCell);
     }
 }
 

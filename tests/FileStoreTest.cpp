@@ -20,13 +20,8 @@
 
 namespace {
 
-QStringList entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                               QDir::Name);
-}
-
-QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+using test::entries;
+using test::reason;
 
 mode_t modeOf(const QString& path)
 {
@@ -236,15 +231,6 @@ TEST_F(FileStore, AFailedSyncOrModeChangeIsAWriteFailure)
 
 namespace {
 
-// Every entry of the folder with its bytes and mode, for comparing a folder before and after.
-QMap<QString, QPair<QByteArray, mode_t>> snapshot(const QString& folder)
-{
-    QMap<QString, QPair<QByteArray, mode_t>> files;
-    for (const QString& name : entries(folder))
-        files.insert(name, {test::readFile(folder + "/" + name), modeOf(folder + "/" + name)});
-    return files;
-}
-
 class Transaction : public FileStore {
 protected:
     void SetUp() override
@@ -274,7 +260,7 @@ TEST_F(Transaction, FilesTakeTheirPlacesOnlyOnCommitAndEachNameOnce)
 TEST_F(Transaction, AFailureBeforeTheMovesChangesNothing)
 {
     using Step = pw::WriteStep;
-    const auto before = snapshot(dir.path());
+    const auto before = test::folderSnapshot(dir.path());
     const struct {
         const char* name;
         std::function<void(pw::FileTransaction&)> fail;
@@ -299,7 +285,7 @@ TEST_F(Transaction, AFailureBeforeTheMovesChangesNothing)
     test::writeFile(path("big.html"), QByteArray(200000, 'b'));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto withBig = snapshot(dir.path());
+        const auto withBig = test::folderSnapshot(dir.path());
         try {
             const pw::Folder folder(dir.path());
             pw::FileTransaction files(folder);
@@ -310,9 +296,9 @@ TEST_F(Transaction, AFailureBeforeTheMovesChangesNothing)
         } catch (const pw::Exception&) {
         }
         pw::failWriteStepForTesting(Step::None, 0);
-        EXPECT_EQ(snapshot(dir.path()), withBig);
+        EXPECT_EQ(test::folderSnapshot(dir.path()), withBig);
     }
-    EXPECT_EQ(before.size() + 1, snapshot(dir.path()).size());
+    EXPECT_EQ(before.size() + 1, test::folderSnapshot(dir.path()).size());
 }
 
 TEST_F(Transaction, AReadThatBreaksPartWayOrAPageTooLargeIsAReadFailure)
@@ -370,7 +356,7 @@ TEST_F(Transaction, AFileChangedOrCreatedAfterItWasReadStopsTheCommit)
         files.read(c.file);
         files.write(c.file, "generated");
         c.change();
-        const auto changed = snapshot(dir.path());
+        const auto changed = test::folderSnapshot(dir.path());
         try {
             files.commit();
             ADD_FAILURE() << "no refusal";

@@ -152,21 +152,15 @@ protected:
         });
     }
 
-    // Puts the bytes into a page's content cell, as a user editing the page would.
+    // Puts the bytes into a page's content cell after the start mark's line end, as a user editing the page would.
     void fillContentCell(const QString& page, const QByteArray& content) const
     {
-        QByteArray bytes = test::readFile(file(page));
-        const QByteArray start = QByteArray(pw::kContentStartMarker) + "\r\n";
-        const qsizetype from = bytes.indexOf(start) + start.size();
-        bytes.replace(from, bytes.indexOf(pw::kContentEndMarker) - from, content);
-        test::writeFile(file(page), bytes);
+        test::writeFile(file(page), test::withContentCell(test::readFile(file(page)), "\r\n" + content));
     }
     QByteArray contentCell(const QString& page) const
     {
-        const QByteArray bytes = test::readFile(file(page));
-        const QByteArray start = QByteArray(pw::kContentStartMarker) + "\r\n";
-        const qsizetype from = bytes.indexOf(start) + start.size();
-        return bytes.mid(from, bytes.indexOf(pw::kContentEndMarker) - from);
+        const QByteArray cell = test::contentCell(test::readFile(file(page)));
+        return cell.startsWith("\r\n") ? cell.sliced(2) : "(no line end after the start mark)";
     }
 };
 
@@ -347,16 +341,6 @@ TEST_F(GenerateOnTheWindow, AWriteThatStopsShortIsReportedAndEveryOldFileStaysAs
     EXPECT_EQ(QDir(fx.dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"home.bmp"});
 }
 
-// Every entry of the folder (hidden ones too) with its bytes and mode.
-QMap<QString, QPair<QByteArray, uint>> folderSnapshot(const QString& folder)
-{
-    QMap<QString, QPair<QByteArray, uint>> files;
-    for (const QFileInfo& info :
-         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        files.insert(info.fileName(), {test::readFile(info.filePath()), uint(info.permissions())});
-    return files;
-}
-
 TEST_F(GenerateOnTheWindow, AFailedRunLeavesTheOldPageSetByteForByte)
 {
     fx.typeTabs({"Home", "About", "Contact", "Shop", "Help"});
@@ -369,7 +353,7 @@ TEST_F(GenerateOnTheWindow, AFailedRunLeavesTheOldPageSetByteForByte)
     // The run would change every picture: a new title and one more tab.
     window().setPageTitle("A new title");
     fx.typeTabs({"News"});
-    const auto before = folderSnapshot(fx.dir());
+    const auto before = test::folderSnapshot(fx.dir());
 
     using Step = pw::WriteStep;
     const struct {
@@ -390,13 +374,13 @@ TEST_F(GenerateOnTheWindow, AFailedRunLeavesTheOldPageSetByteForByte)
         ASSERT_TRUE(result.failure);
         EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Failed);
         EXPECT_EQ(result.failure->message, QString(c.message).arg(fx.dir()));
-        EXPECT_TRUE(result.failure->detail.endsWith(QString::fromLocal8Bit(std::strerror(c.error))));
+        EXPECT_TRUE(result.failure->detail.endsWith(test::reason(c.error)));
         EXPECT_TRUE(result.written.isEmpty());
-        EXPECT_EQ(folderSnapshot(fx.dir()), before) << "every old file as it was, with its mode; no temporary";
+        EXPECT_EQ(test::folderSnapshot(fx.dir()), before) << "every old file as it was, with its mode; no temporary";
     }
     // A full disc: the page with its large content is over the limit.
     EXPECT_TRUE(clickGenerateWithFileSizeLimit(90000).startsWith("Stream write error.\nwriting " + fx.dir().toUtf8()));
-    EXPECT_EQ(folderSnapshot(fx.dir()), before);
+    EXPECT_EQ(test::folderSnapshot(fx.dir()), before);
 
     // The same run, unhindered, writes the whole set and keeps every page's content.
     clickGenerate();

@@ -11,8 +11,8 @@
 
 namespace {
 
-const QByteArray kStart = pw::kContentStartMarker;
-const QByteArray kEnd = pw::kContentEndMarker;
+using test::kEnd;
+using test::kStart;
 
 // Three tabs in a window 500 pixels wide, the second one's page.
 pw::PageContent threeTabs()
@@ -164,13 +164,6 @@ TEST(ModernPage, TitlesThatAreBlankOrHoldControlCharacters)
     }
 }
 
-// What the page holds between its marks, as a run reads it back.
-QByteArray cellOf(const QByteArray& page)
-{
-    const auto cell = pw::findContentCell(page);
-    return std::holds_alternative<QByteArray>(cell) ? std::get<QByteArray>(cell) : QByteArray("(no cell)");
-}
-
 TEST(ModernPage, ContentCellBetweenTheClassicMarkers)
 {
     const QByteArray fresh = pw::modernPage(threeTabs(), "en");
@@ -180,20 +173,20 @@ TEST(ModernPage, ContentCellBetweenTheClassicMarkers)
     const qsizetype main = fresh.indexOf("<main>"), start = fresh.indexOf(kStart), end = fresh.indexOf(kEnd);
     EXPECT_LT(fresh.indexOf("<h1"), start);
     EXPECT_TRUE(main < start && start < end && end < fresh.indexOf("</main>"));
-    EXPECT_EQ(cellOf(fresh), QByteArray("\n\n"));
+    EXPECT_EQ(test::contentCell(fresh), QByteArray("\n\n"));
 
     // A classic page's content, in any encoding and line ends, comes back byte for byte, and goes
     // back into a classic page the same.
     const QByteArray own = "<p>Caf\xE9</p>\r\n<p>Caf\xC3\xA9</p>\n\r\n";
     const QByteArray classicPage =
-        pw::toWindows1252(pw::pageLines(threeTabs()).join("\r\n") + "\r\n")
-            .replace(kStart + "\r\n \r\n \r\n \r\n", kStart + own);
-    ASSERT_EQ(cellOf(classicPage), own);
+        test::withContentCell(pw::toWindows1252(pw::pageLines(threeTabs()).join("\r\n") + "\r\n"), own);
+    ASSERT_EQ(test::contentCell(classicPage), own);
     const QByteArray modern = pw::modernPage(threeTabs(), "en", own);
-    EXPECT_EQ(cellOf(modern), own);
-    EXPECT_EQ(pw::modernPage(threeTabs(), "en", cellOf(modern)), modern) << "made again, the page stays the same";
-    EXPECT_EQ(cellOf(pw::modernPage(threeTabs(), "en", "<p>x</p>")), QByteArray("<p>x</p>"));
-    EXPECT_EQ(cellOf(pw::modernPage(threeTabs(), "en", "")), QByteArray(""));
+    EXPECT_EQ(test::contentCell(modern), own);
+    EXPECT_EQ(pw::modernPage(threeTabs(), "en", test::contentCell(modern)), modern)
+        << "made again, the page stays the same";
+    EXPECT_EQ(test::contentCell(pw::modernPage(threeTabs(), "en", "<p>x</p>")), QByteArray("<p>x</p>"));
+    EXPECT_EQ(test::contentCell(pw::modernPage(threeTabs(), "en", "")), QByteArray(""));
 }
 
 TEST(ModernPage, StyleSheetKnowsTheWindowsSize)

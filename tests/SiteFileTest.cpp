@@ -39,7 +39,7 @@ std::pair<QString, QString> failureOf(Read&& read)
     return {QStringLiteral("no failure"), {}};
 }
 
-QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+using test::reason;
 
 TEST(SiteFile, WritesTheSiteAsAPersonReadsIt)
 {

@@ -19,29 +19,18 @@
 
 namespace {
 
-const QByteArray kStart = pw::kContentStartMarker;
-const QByteArray kEnd = pw::kContentEndMarker;
+using test::kEnd;
+using test::kStart;
 
-// Every file of the folder with its bytes.
-QMap<QString, QByteArray> filesOf(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        files.insert(name, test::readFile(folder + "/" + name));
-    return files;
-}
+using test::filesOf;
 
 int runBatch(const QStringList& args, QString* err = nullptr)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(PANEWEAVER_BATCH), QStringList{"--quiet"} + args);
-    p.waitForFinished(60000);
+    const test::ProgramRun run = test::runWithoutDisplay(QStringLiteral(PANEWEAVER_BATCH),
+                                                         QStringList{"--quiet"} + args, QDir::currentPath());
     if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitCode();
+        *err = run.err;
+    return run.status;
 }
 
 void writeSite(const QString& folder, const pw::SiteDefinition& site)
@@ -232,7 +221,7 @@ TEST(SiteBatch, ContentIsKeptWhenTheSiteSwitchesItsPageForm)
     ASSERT_EQ(runBatch({"--out", dir.path(), "Home", "About"}), 0);
     QByteArray about = test::readFile(dir.filePath("about.html"));
     const QByteArray own = "\r\n<p>Gr\xC3\xBC\xC3\x9F" "e</p>\r\n";
-    about.replace(kStart + "\r\n \r\n \r\n \r\n", kStart + own);
+    about = test::withContentCell(about, own);
     test::writeFile(dir.filePath("about.html"), about);
 
     ASSERT_EQ(runBatch({"--site", dir.path(), "--pages", "modern"}), 0);

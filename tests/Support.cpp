@@ -12,16 +12,22 @@
 #include "widgets/LoweredFrame.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
+#include "io/FileName.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +87,84 @@ BmpHeader readBmpHeader(const QByteArray& f)
 QImage readImage(const QString& path)
 {
     return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QMap<QString, QPair<QByteArray, uint>> folderSnapshot(const QString& folder)
+{
+    QMap<QString, QPair<QByteArray, uint>> files;
+    for (const QString& name : entries(folder)) {
+        const QString path = folder + "/" + name;
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        files.insert(name, {readFile(path), uint(st.st_mode & 07777)});
+    }
+    return files;
+}
+
+QMap<QString, QByteArray> filesOf(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, readFile(folder + "/" + name));
+    return files;
+}
+
+void removeTree(const QString& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(pw::encodeFileName(path).toStdString()), ignored);
+}
+
+QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QByteArray contentCell(const QByteArray& page)
+{
+    const qsizetype start = page.indexOf(kStart), end = page.indexOf(kEnd);
+    if (page.count(kStart) != 1 || page.count(kEnd) != 1 || end < start + kStart.size())
+        return "(no content cell)";
+    return page.mid(start + kStart.size(), end - start - kStart.size());
+}
+
+QByteArray withContentCell(const QByteArray& page, const QByteArray& content)
+{
+    const qsizetype from = page.indexOf(kStart) + kStart.size();
+    return QByteArray(page).replace(from, page.indexOf(kEnd) - from, content);
+}
+
+QImage stripWith(int width, const std::vector<std::pair<int, QRgb>>& marks)
+{
+    QImage strip(width, 45, QImage::Format_RGB32);
+    strip.fill(pw::classicPalette().face);
+    for (auto [x, color] : marks)
+        strip.setPixel(x, 42, color);
+    return strip;
+}
+
+ProgramRun runWithoutDisplay(const QString& program, const QStringList& args, const QString& workingDir,
+                             const std::function<void()>& inChild, const QString& stdoutFile)
+{
+    QProcess p;
+    p.setWorkingDirectory(workingDir);
+    if (inChild)
+        p.setChildProcessModifier(inChild);
+    if (!stdoutFile.isEmpty())
+        p.setStandardOutputFile(stdoutFile);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("XDG_RUNTIME_DIR"); // as in root shells, cron and CI: a normal run stays quiet
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return {-1, {}, "did not finish"};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 QByteArray reportUnderFileSizeLimit(unsigned long limit, const std::function<QByteArray()>& work)

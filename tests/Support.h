@@ -1,9 +1,14 @@
 #pragma once
 
+#include "generate/ContentCell.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QMap>
+#include <QPair>
 #include <QPoint>
+#include <QRgb>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <ostream>
 
@@ -55,6 +62,47 @@ struct BmpHeader {
 };
 BmpHeader readBmpHeader(const QByteArray& file);
 QImage readImage(const QString& path);
+
+// Every entry of the folder (hidden ones too), by name.
+QStringList entries(const QString& folder);
+// Every entry of the folder with its bytes and mode, for comparing a folder before and after.
+QMap<QString, QPair<QByteArray, uint>> folderSnapshot(const QString& folder);
+// Every plain file of the folder (hidden ones too) with its bytes.
+QMap<QString, QByteArray> filesOf(const QString& folder);
+// Removes the folder and all it holds, also names that are not UTF-8, which QTemporaryDir cannot remove.
+void removeTree(const QString& path);
+
+// The system's text for an error number, with which a failure's detail ends.
+QString reason(int error);
+
+// The page's marked comments, as bytes to build pages from.
+inline const QByteArray kStart = pw::kContentStartMarker;
+inline const QByteArray kEnd = pw::kContentEndMarker;
+
+// The bytes between the end of the page's start mark and the start of its end mark, or "(no content cell)" unless
+// the page holds each mark once, the start first. Found by a plain search of its own, so that what a test reads
+// back does not depend on the code it tests.
+QByteArray contentCell(const QByteArray& page);
+// The page with `content` in place of the bytes between its marks, as a user editing the page puts it there.
+QByteArray withContentCell(const QByteArray& page, const QByteArray& content);
+
+// A tab strip of the given width whose row 42, the row the image-map scan reads, is face grey but for the listed
+// columns; stripColors holds the edge colours the scan looks for.
+QImage stripWith(int width, const std::vector<std::pair<int, QRgb>>& marks);
+namespace stripColors {
+inline constexpr QRgb W = qRgb(0xFF, 0xFF, 0xFF), G = qRgb(0x80, 0x80, 0x80), B = qRgb(0, 0, 0);
+} // namespace stripColors
+
+// What a program run printed, and its exit status: -1 when it did not finish within a minute, -2 when it crashed.
+struct ProgramRun {
+    int status;
+    QString out;
+    QString err;
+};
+// Runs the program without a display, as in root shells, cron and CI. `inChild` runs in the child process just before
+// the program starts; standard output goes to `stdoutFile` when one is named.
+ProgramRun runWithoutDisplay(const QString& program, const QStringList& args, const QString& workingDir,
+                             const std::function<void()>& inChild = {}, const QString& stdoutFile = {});
 
 // Runs the work in a child process whose files may grow to `limit` bytes at most (SIGXFSZ
 // ignored, so that a write returns short) and returns what the work reported.

@@ -179,14 +179,6 @@ TEST_F(ScaledWindow, TheScreenFollowsTheTabListThroughRemoveAndClear)
     EXPECT_TRUE(QTest::qWaitFor(screenMatchesTheWindow, 2000)) << "after Clear";
 }
 
-QMap<QString, QByteArray> filesIn(const QString& dir)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(dir).entryList(QDir::Files))
-        files.insert(name, test::readFile(QDir(dir).filePath(name)));
-    return files;
-}
-
 // Runs the batch program off-screen at the given scale factor into dir.
 void runBatch(const QString& scaleFactor, const QString& dir)
 {
@@ -211,10 +203,10 @@ TEST_F(ScaledWindow, PageSetsAreThoseMadeAtScaleOne)
     QTemporaryDir atOne, atTwo;
     runBatch(QStringLiteral("1"), atOne.path());
     runBatch(QStringLiteral("2"), atTwo.path());
-    const auto reference = filesIn(atOne.path());
+    const auto reference = test::filesOf(atOne.path());
     ASSERT_EQ(reference.size(), 16) << "three tabs, the frame pieces, with GIFs, and the site file";
-    EXPECT_TRUE(filesIn(fx->dir()) == reference) << "the window at scale " << scale;
-    EXPECT_TRUE(filesIn(atTwo.path()) == reference) << "the batch program at scale 2";
+    EXPECT_TRUE(test::filesOf(fx->dir()) == reference) << "the window at scale " << scale;
+    EXPECT_TRUE(test::filesOf(atTwo.path()) == reference) << "the batch program at scale 2";
 }
 
 } // namespace
