@@ -2,7 +2,8 @@
 # Sets up a Debian 12 machine for Paneweaver, builds it, and then starts the tool, runs the whole
 # test suite or makes the Debian package:
 #   ./build.sh run       install what is missing, build, start the tool
-#   ./build.sh test      install what is missing, build, run every test; build again with the
+#   ./build.sh test      install what is missing, check that every C++ source is formatted by
+#                        .clang-format, build, run every test; build again with the
 #                        address and undefined-behaviour sanitizers and run every test again;
 #                        make the package and check it
 #   ./build.sh package   install what is missing, make build-package/paneweaver_VERSION_ARCH.deb
@@ -14,7 +15,8 @@ build_packages=(cmake make g++ pkg-config qt6-base-dev libgif-dev
                 fonts-wine)                           # the window's typeface
 package_packages=(dpkg-dev file)                      # cpack's dpkg-shlibdeps, and its ELF check
 # PACKAGE:COMMAND where a command on the PATH, from wherever it came, serves as well.
-test_packages=(libgtest-dev                           # the unit tests
+test_packages=(clang-format                          # the check of the sources' format
+               libgtest-dev                           # the unit tests
                libbenchmark-dev                       # the benchmark, built with the tests
                xvfb:xvfb-run xauth xdotool            # the real window on an X server
                chromium:chromium nodejs:node npm:npm  # the page sets in a browser
@@ -41,6 +43,13 @@ install_packages() {
   "${sudo[@]}" apt-get update -q
   # shellcheck disable=SC2086
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends $missing
+}
+
+# Fails, naming each place, when a C++ source differs from what .clang-format makes of it.
+check_format() {
+  find app batch bench core generate io look tests ui widgets \
+    \( -name 'build*' -o -name node_modules \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror
 }
 
 # build DIR CMAKE_OPTION...
@@ -75,6 +84,7 @@ case "${1:-}" in
     ;;
   test)
     install_packages "${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
+    check_format || { echo "Unformatted sources: run clang-format -i on them." >&2; exit 1; }
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANEWEAVER_TESTS=ON -DPANEWEAVER_BENCH=ON
     # No package's install script runs: vnu-jar's would download a Java runtime when none is found.
     (cd tests/browser && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)

@@ -93,9 +93,8 @@ TEST(BatchOptions, Parsing)
 using Outcome = test::ProgramRun;
 
 // Runs the batch program; `inChild` runs in the child process just before the program starts.
-Outcome runBatchProgram(const QStringList& args, const QString& workingDir,
-                        const std::function<void()>& inChild = {}, const QString& stdoutFile = {},
-                        const QString& program = QStringLiteral(PANEWEAVER_BATCH))
+Outcome runBatchProgram(const QStringList& args, const QString& workingDir, const std::function<void()>& inChild = {},
+                        const QString& stdoutFile = {}, const QString& program = QStringLiteral(PANEWEAVER_BATCH))
 {
     return test::runWithoutDisplay(program, args, workingDir, inChild, stdoutFile);
 }
@@ -123,6 +122,7 @@ TEST(BatchProgram, ExitStatusMessagesAndFiles)
         const char* errContains;
         QStringList files;
     } cases[] = {
+        // clang-format off
         {"defaults", {"Home"}, 0, "",
          {"home.bmp", "home.gif", "home.html", "paneweaver.json", "windowbottom.bmp", "windowbottom.gif",
           "windowleftside.bmp", "windowleftside.gif", "windowrightside.bmp", "windowrightside.gif"}},
@@ -134,6 +134,7 @@ TEST(BatchProgram, ExitStatusMessagesAndFiles)
         {"unknown option", {"--colour", "Home"}, 2, "Unknown option 'colour'.", {}},
         {"bad size", {"--size", "10x10", "Home"}, 2, "outside what the window allows", {}},
         {"help", {"--help"}, 0, "", {}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,14 +274,14 @@ TEST(BatchProgram, StartsFromFoldersItCannotListOrName)
     const gid_t gid = nobody->pw_gid;
     for (const bool withOut : {true, false}) {
         SCOPED_TRACE(withOut ? "with --out" : "without --out");
-        const Outcome o = runBatchProgram(withOut ? QStringList{"--quiet", "--out", out.path(), "Home"}
-                                                  : QStringList{"--quiet", "Home"},
-                                          withOut ? closed.path() : out.path(),
-                                          [uid, gid] {
-                                              if (::setgid(gid) != 0 || ::setuid(uid) != 0)
-                                                  ::_exit(98);
-                                          },
-                                          {}, program);
+        const Outcome o = runBatchProgram(
+            withOut ? QStringList{"--quiet", "--out", out.path(), "Home"} : QStringList{"--quiet", "Home"},
+            withOut ? closed.path() : out.path(),
+            [uid, gid] {
+                if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(98);
+            },
+            {}, program);
         EXPECT_EQ(o.status, 0) << o.err.toStdString();
         EXPECT_TRUE(QFileInfo::exists(out.filePath("home.html")));
         QFile::remove(out.filePath("home.html"));
@@ -311,6 +312,7 @@ TEST(BatchProgram, WarningsAndRefusalsForTabNames)
         QStringList errLines; // stderr, line by line
         QStringList files;
     } cases[] = {
+        // clang-format off
         {"names that share a file", {"Home", "About", "HOME!", "about"}, 0,
          {"paneweaver-batch: The tabs \"Home\" and \"HOME!\" share the file name home: only the last one's files are kept.",
           "paneweaver-batch: The tabs \"About\" and \"about\" share the file name about: only the last one's files are kept."},
@@ -334,6 +336,7 @@ TEST(BatchProgram, WarningsAndRefusalsForTabNames)
          {}},
         {"no warning for distinct names that fit", {"Home", "About"}, 0, {},
          QStringList{"about.bmp", "about.html", "home.bmp", "home.html"} + pieces},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,7 +373,8 @@ TEST(BatchProgram, WritesWhatTheWindowWrites)
 
     const QStringList files = filesIn(fx.dir());
     EXPECT_EQ(files, filesIn(byBatch.path()));
-    EXPECT_EQ(files.size(), 3 * 4 + 2 * 3 + 1) << "five tabs, two of them sharing a stem, the frame pieces, the site file";
+    EXPECT_EQ(files.size(), 3 * 4 + 2 * 3 + 1)
+        << "five tabs, two of them sharing a stem, the frame pieces, the site file";
     for (const QString& f : files) {
         EXPECT_EQ(test::readFile(fx.dir() + "/" + f), test::readFile(byBatch.filePath(f))) << f.toStdString();
         if (f.endsWith(".gif")) {
@@ -393,8 +397,8 @@ QMap<QString, QByteArray> folderBytes(const QString& folder)
     for (const QFileInfo& info :
          QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         files.insert(info.fileName(), info.isSymLink() ? "-> " + info.symLinkTarget().toUtf8()
-                                                       : info.isFile() ? test::readFile(info.filePath())
-                                                                       : QByteArray("(not a file)"));
+                                      : info.isFile()  ? test::readFile(info.filePath())
+                                                       : QByteArray("(not a file)"));
     return files;
 }
 

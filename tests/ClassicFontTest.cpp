@@ -34,7 +34,6 @@ QImage drawn(const QFont& font, const QString& text, int scale)
     return image;
 }
 
-
 QFont fontOf(const QString& family, int pixelSize)
 {
     QFont font(family);
@@ -46,8 +45,8 @@ QFont fontOf(const QString& family, int pixelSize)
 
 QString registered(const QByteArray& fontData)
 {
-    const QStringList families
-        = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(fontData));
+    const QStringList families =
+        QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(fontData));
     return families.isEmpty() ? QString() : families.first();
 }
 
@@ -222,11 +221,13 @@ TEST_F(KeptOutlineFace, AFaceThatIsNotWholeIsMadeAgain)
         const char* damage;
         std::function<QByteArray(QByteArray)> apply;
     } cases[] = {
+        // clang-format off
         {"empty", [](QByteArray) { return QByteArray(); }},
         {"cut short by a word", [](QByteArray b) { return b.left(b.size() - 4); }},
         {"cut in the middle", [](QByteArray b) { return b.left(b.size() / 2); }},
         {"a byte changed", [](QByteArray b) { b[b.size() / 2] = char(b[b.size() / 2] ^ 0x10); return b; }},
         {"not a font", [](QByteArray) { return QByteArray("not a font file, but four-byte words"); }},
+        // clang-format on
     };
     for (const auto& c : cases) {
         test::writeFile(keptPath(), c.apply(good));

@@ -39,7 +39,10 @@ QPoint inWindow(int x, int y) { return QPoint(x, y) + pw::FrameGeometry::kClient
 class ClassicLook : public ::testing::Test {
 protected:
     test::MainWindowFixture fx;
-    void SetUp() override { fx.typeTabs({QStringLiteral("Home"), QStringLiteral("About us"), QStringLiteral("Contact")}); }
+    void SetUp() override
+    {
+        fx.typeTabs({QStringLiteral("Home"), QStringLiteral("About us"), QStringLiteral("Contact")});
+    }
     pw::ClassicTabControl& tabs() const { return *fx.ui().tabs; }
 };
 
@@ -51,6 +54,7 @@ TEST_F(ClassicLook, FrameTitleBarAndDisplayArea)
     const int cw = W - 8, ch = 262; // tab control
     const pw::ClassicPalette& pal = pw::classicPalette();
     expectPixels(img, {
+                          // clang-format off
         {"frame, outer top-left line", {0, 0}, Role::Face},
         {"frame, outer left line", {0, 150}, Role::Face},
         {"frame, outer top line", {W - 2, 0}, Role::Face},
@@ -87,7 +91,8 @@ TEST_F(ClassicLook, FrameTitleBarAndDisplayArea)
         {"display area, row above it", {inWindow(100, ch - 2)}, Role::Shadow},
         {"status bar", {100, H - 4 - 10}, Role::Face},
         {"left of the first tab", {inWindow(0, 19)}, Role::Face},
-    });
+                          // clang-format on
+                      });
     EXPECT_EQ(QColor(img.pixel(W - 5, 4)), pal.activeCaptionRight) << "title bar, right end";
 }
 
@@ -226,8 +231,6 @@ TEST_F(ClassicLook, BoldCaptionIsTheRegularTextDoubleStruck)
             << "letter " << letters[i].toLatin1() << " is one column wider than regular";
     }
 }
-
-
 
 // A caption longer than the title bar ends in an ellipsis, whole, before the caption buttons.
 TEST_F(ClassicLook, LongBoldCaptionEndsInAnEllipsisBeforeTheButtons)

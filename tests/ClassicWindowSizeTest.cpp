@@ -35,8 +35,8 @@ TEST(ClassicWindowSize, ASizeFromOutsideGoesBackWithinTheLimits)
     for (const auto& c : cases) {
         told.clear();
         form.windowHandle()->resize(c.given);
-        const bool settled = QTest::qWaitFor(
-            [&] { return form.size() == c.expected && form.windowHandle()->size() == c.expected; });
+        const bool settled =
+            QTest::qWaitFor([&] { return form.size() == c.expected && form.windowHandle()->size() == c.expected; });
         EXPECT_TRUE(settled) << "given " << c.given.width() << "x" << c.given.height() << ", the window is "
                              << form.width() << "x" << form.height();
         EXPECT_EQ(form.clientArea()->geometry(), form.frame().clientRect());

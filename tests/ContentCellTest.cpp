@@ -15,8 +15,8 @@ namespace {
 using test::kEnd;
 using test::kStart;
 
-const pw::PageContent kPage{.title = "New title", .width = 485, .height = 308, .selected = 0, .captions = {"Home"},
-                            .areas = {}};
+const pw::PageContent kPage{
+    .title = "New title", .width = 485, .height = 308, .selected = 0, .captions = {"Home"}, .areas = {}};
 
 // Writes the page over `existing` as a run does (content kept) and returns the new page, or the
 // refusal's message with the old file left as it was.
@@ -33,7 +33,8 @@ Outcome pageWrittenOver(const QByteArray& existing, const pw::PageOptions& optio
         const pw::Folder folder(dir.path());
         pw::FileTransaction files(folder);
         const std::optional<QByteArray> existing = options.keepContent ? files.read("home.html") : std::nullopt;
-        pw::writeTabPage(files, "home.html", kPage, options, existing ? pw::contentToKeep(*existing, path) : std::nullopt);
+        pw::writeTabPage(files, "home.html", kPage, options,
+                         existing ? pw::contentToKeep(*existing, path) : std::nullopt);
         files.commit();
     } catch (const pw::ContentCellError& e) {
         EXPECT_EQ(test::readFile(path), existing) << "a refused page is left as it was";
@@ -51,9 +52,10 @@ TEST(ContentCell, ExistingPagesAreKeptByteForByteOrRefused)
     const struct {
         const char* name;
         QByteArray existing;
-        QByteArray cell;       // kept: what the new page holds between its marks
-        const char* refusal;   // refused: what the message says is wrong
+        QByteArray cell;     // kept: what the new page holds between its marks
+        const char* refusal; // refused: what the message says is wrong
     } cases[] = {
+        // clang-format off
         {"marks with CR LF", "OLDHEAD\r\n" + kStart + mine + kEnd + "\r\nOLDTAIL\r\n", mine, nullptr},
         {"marks with LF", "OLDHEAD\n" + kStart + "\n<p>Mine</p>\n<p>Two</p>\n" + kEnd + "\nOLDTAIL\n",
          "\n<p>Mine</p>\n<p>Two</p>\n", nullptr},
@@ -91,6 +93,7 @@ TEST(ContentCell, ExistingPagesAreKeptByteForByteOrRefused)
          "is saved as UTF-16"},
         {"saved as big-endian UTF-16", QByteArray("\xFE\xFF\0<\0!", 6), {}, "is saved as UTF-16"},
         {"saved as UTF-32", QByteArray("\xFF\xFE\0\0<\0\0\0", 8), {}, "is saved as UTF-32"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,8 +26,9 @@ public:
     AsUnprivileged() : m_wasRoot(::geteuid() == 0), m_ok(!m_wasRoot || ::seteuid(kNobody) == 0) {}
     ~AsUnprivileged()
     {
-        if (m_wasRoot && m_ok)
+        if (m_wasRoot && m_ok) {
             [[maybe_unused]] int r = ::seteuid(0);
+        }
     }
     bool ok() const { return m_ok; }
 
@@ -196,7 +197,7 @@ struct EnterCase {
     const char* what;
     QByteArray name;
     const char* label; // as the tree shows it, UTF-8
-    int error; // 0: entered
+    int error;         // 0: entered
     QByteArray inside; // the subfolder it holds
 };
 
@@ -206,9 +207,9 @@ protected:
     {
         const QByteArray base = pw::encodeFileName(root.path());
         ::chmod(base.constData(), 0755);
-        for (const QByteArray name : {"caf\xe9", "caf\xe9/only-in-e9", "caf\xef\xbf\xbd",
-                                       "caf\xef\xbf\xbd/only-in-fffd", "pile-\xf0\x9f\x92\xa9",
-                                      "pile-\xf0\x9f\x92\xa9/inner", "no-search", "no-search/inner", "removed"})
+        for (const QByteArray name :
+             {"caf\xe9", "caf\xe9/only-in-e9", "caf\xef\xbf\xbd", "caf\xef\xbf\xbd/only-in-fffd",
+              "pile-\xf0\x9f\x92\xa9", "pile-\xf0\x9f\x92\xa9/inner", "no-search", "no-search/inner", "removed"})
             ASSERT_EQ(::mkdir(QByteArray(base + '/' + name).constData(), 0755), 0) << name.toStdString();
         ::chmod(QByteArray(base + "/no-search").constData(), 0644);
         DirectoryTree::SetUp();
@@ -310,36 +311,36 @@ TEST_F(DirectoryTree, ARelativePathIsTakenFromTheWorkingFolderAsTheSystemNamesIt
 
 TEST_F(DirectoryTree, DriveSelectorMovesTheTreeAndFollowsIt)
 {
-    pw::VolumeComboBox drives;
-    drives.setMountPoints({"/", root.path()});
-    drives.setFolderTree(&tree);
-    EXPECT_EQ(drives.drive(), root.path());
-    drives.show();
-    drives.setCurrentIndex(0);
-    emit drives.activated(0);
+    pw::VolumeComboBox volumes;
+    volumes.setMountPoints({"/", root.path()});
+    volumes.setFolderTree(&tree);
+    EXPECT_EQ(volumes.currentVolume(), root.path());
+    volumes.show();
+    volumes.setCurrentIndex(0);
+    emit volumes.activated(0);
     EXPECT_EQ(tree.directory(), "/");
-    EXPECT_EQ(drives.drive(), "/");
+    EXPECT_EQ(volumes.currentVolume(), "/");
 }
 
 TEST_F(DirectoryTree, ChoosingTheTreesDriveAgainChangesNothing)
 {
     const QString site = tree.directory() + "/site";
     const QString missing = tree.directory() + "/no-medium";
-    pw::VolumeComboBox drives;
-    drives.setMountPoints({"/", root.path(), missing});
-    drives.setFolderTree(&tree);
+    pw::VolumeComboBox volumes;
+    volumes.setMountPoints({"/", root.path(), missing});
+    volumes.setFolderTree(&tree);
     tree.setDirectory(site);
     pw::MessageBox::clearLastShown();
     auto choose = [&](const QString& drive) {
         pw::MessageBox::setNextAnswer(QMessageBox::Ok);
-        const int index = drives.findText(drive);
-        drives.setCurrentIndex(index);
-        emit drives.activated(index);
+        const int index = volumes.findText(drive);
+        volumes.setCurrentIndex(index);
+        emit volumes.activated(index);
     };
 
     choose(root.path());
     EXPECT_EQ(tree.directory(), site);
-    EXPECT_EQ(drives.drive(), root.path());
+    EXPECT_EQ(volumes.currentVolume(), root.path());
     EXPECT_FALSE(pw::MessageBox::lastShown());
 
     // A drive that cannot be entered is reported each time it is chosen; the tree stays where it
@@ -349,7 +350,7 @@ TEST_F(DirectoryTree, ChoosingTheTreesDriveAgainChangesNothing)
         choose(missing);
         reportedMessageIs(QStringLiteral("I/O error %1.").arg(ENOENT));
         EXPECT_EQ(tree.directory(), site);
-        EXPECT_EQ(drives.drive(), missing);
+        EXPECT_EQ(volumes.currentVolume(), missing);
     }
     choose(root.path());
     EXPECT_EQ(tree.directory(), site);

@@ -21,16 +21,16 @@ TEST_P(FileNameRoundTrip, DecodesAndEncodesBackByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, FileNameRoundTrip,
-    ::testing::Values(
-        NameCase{"ASCII", "site", QStringLiteral("site")},
-        NameCase{"UTF-8", "caf\xc3\xa9", QStringLiteral("caf\u00e9")},
-        NameCase{"a Latin-1 byte", "caf\xe9", QStringLiteral("caf") + QChar(0xDCE9)},
-        NameCase{"a real replacement character", "caf\xef\xbf\xbd", QStringLiteral("caf\uFFFD")},
-        NameCase{"a character outside the BMP, whose low surrogate looks like an escape",
-                 "\xf0\x9f\x92\xa9", QString::fromUtf8("\xf0\x9f\x92\xa9")},
-        NameCase{"a cut sequence", "a\xe2\x82", QStringLiteral("a") + QChar(0xDCE2) + QChar(0xDC82)},
-        NameCase{"an encoded surrogate", "\xed\xa0\x80", QString(QChar(0xDCED)) + QChar(0xDCA0) + QChar(0xDC80)},
-        NameCase{"an overlong slash", "\xc0\xaf", QString(QChar(0xDCC0)) + QChar(0xDCAF)}),
+    ::testing::Values(NameCase{"ASCII", "site", QStringLiteral("site")},
+                      NameCase{"UTF-8", "caf\xc3\xa9", QStringLiteral("caf\u00e9")},
+                      NameCase{"a Latin-1 byte", "caf\xe9", QStringLiteral("caf") + QChar(0xDCE9)},
+                      NameCase{"a real replacement character", "caf\xef\xbf\xbd", QStringLiteral("caf\uFFFD")},
+                      NameCase{"a character outside the BMP, whose low surrogate looks like an escape",
+                               "\xf0\x9f\x92\xa9", QString::fromUtf8("\xf0\x9f\x92\xa9")},
+                      NameCase{"a cut sequence", "a\xe2\x82", QStringLiteral("a") + QChar(0xDCE2) + QChar(0xDC82)},
+                      NameCase{"an encoded surrogate", "\xed\xa0\x80",
+                               QString(QChar(0xDCED)) + QChar(0xDCA0) + QChar(0xDC80)},
+                      NameCase{"an overlong slash", "\xc0\xaf", QString(QChar(0xDCC0)) + QChar(0xDCAF)}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(FileName, NamesThatDifferOnlyInUndecodableBytesStayApart)

@@ -35,7 +35,7 @@ mode_t modeOf(const QString& path)
 // two lines.
 std::string writeUnderFileSizeLimit(const QString& path, const QByteArray& bytes, rlim_t limit)
 {
-    return test::reportUnderFileSizeLimit(limit, [&] {
+    const auto write = [&] {
         QByteArray message = "no failure";
         try {
             pw::writeWholeFile(path, bytes);
@@ -43,7 +43,8 @@ std::string writeUnderFileSizeLimit(const QString& path, const QByteArray& bytes
             message = (e.message() + u'\n' + e.detail()).toUtf8();
         }
         return message;
-    }).toStdString();
+    };
+    return test::reportUnderFileSizeLimit(limit, write).toStdString();
 }
 
 // Sets the process's umask while it lives.
@@ -89,6 +90,7 @@ TEST_F(FileStore, ANewFileTakesTheUmaskAndAReplacedFileKeepsItsMode)
         mode_t expected;
     };
     const Case cases[] = {
+        // clang-format off
         {027, -1, 0640},
         {0, -1, 0666},
         {077, -1, 0600},
@@ -96,6 +98,7 @@ TEST_F(FileStore, ANewFileTakesTheUmaskAndAReplacedFileKeepsItsMode)
         {077, 0755, 0755},
         {022, 0400 | 0200, 0600},
         {022, 06775, 0775}, // no set-id bits on a file written anew
+        // clang-format on
     };
     for (const Case& c : cases) {
         const QString file = path("mode.html");
@@ -341,6 +344,7 @@ TEST_F(Transaction, AFileChangedOrCreatedAfterItWasReadStopsTheCommit)
         const char* file;
         std::function<void()> change;
     } cases[] = {
+        // clang-format off
         {"an editor saves the page", "home.html", [&] { test::writeFile(path("home.html"), "edited meanwhile"); }},
         {"an editor saves it whole (a new file)", "home.html",
          [&] {
@@ -348,6 +352,7 @@ TEST_F(Transaction, AFileChangedOrCreatedAfterItWasReadStopsTheCommit)
              ::rename(QFile::encodeName(path("saved.tmp")).constData(), QFile::encodeName(path("home.html")).constData());
          }},
         {"a page appears", "about.html", [&] { test::writeFile(path("about.html"), "made meanwhile"); }},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,8 +392,8 @@ TEST_F(Transaction, OneRunAtATimeWritesAFolder)
         pw::FileTransaction files(folder);
         ADD_FAILURE() << "no refusal";
     } catch (const pw::FolderBusyError& e) {
-        EXPECT_EQ(e.message(), "Another Paneweaver run is writing to " + dir.path()
-                                   + ". Try again when it has finished.");
+        EXPECT_EQ(e.message(),
+                  "Another Paneweaver run is writing to " + dir.path() + ". Try again when it has finished.");
     }
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
@@ -425,7 +430,9 @@ TEST_F(Transaction, AKillAtAnyMomentLeavesEveryFileOldOrNew)
         }
     }
     const pw::Folder folder(dir.path());
-    { pw::FileTransaction files(folder); }
+    {
+        pw::FileTransaction files(folder);
+    }
     QStringList left = entries(dir.path());
     left.removeIf([](const QString& name) { return name.startsWith("page") || name.startsWith("home"); });
     EXPECT_EQ(left, QStringList{".hidden"}) << "the killed runs' temporaries are gone, nothing else";

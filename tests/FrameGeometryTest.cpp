@@ -27,12 +27,14 @@ TEST(FrameGeometry, HitTest)
         QPoint at;
         Part part;
     } cases[] = {
+        // clang-format off
         {{100, 100}, Part::Client},  {{100, 10}, Part::Caption},      {{10, 10}, Part::Icon},
         {{470, 10}, Part::CloseButton}, {{450, 10}, Part::MaximizeButton}, {{430, 10}, Part::MinimizeButton},
         {{462, 10}, Part::Caption},  {{0, 150}, Part::Left},          {{484, 150}, Part::Right},
         {{200, 0}, Part::Top},       {{200, 307}, Part::Bottom},      {{0, 0}, Part::TopLeft},
         {{484, 2}, Part::TopRight},  {{2, 307}, Part::BottomLeft},    {{484, 307}, Part::BottomRight},
         {{3, 300}, Part::BottomLeft}, {{485, 10}, Part::Outside},     {{-1, 10}, Part::Outside},
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ(g.hitTest(c.at), c.part) << c.at.x() << "," << c.at.y();

@@ -27,7 +27,10 @@
 namespace {
 
 // A screen whose every pixel tells where it lies, so each copied pixel shows where it came from.
-QRgb coordinateColor(int x, int y) { return qRgb((x + 256) & 0xFF, (y + 256) & 0xFF, ((x + 256) >> 8) * 16 + ((y + 256) >> 8)); }
+QRgb coordinateColor(int x, int y)
+{
+    return qRgb((x + 256) & 0xFF, (y + 256) & 0xFF, ((x + 256) >> 8) * 16 + ((y + 256) >> 8));
+}
 
 class CoordinateScreen : public pw::DrawingSurface {
 public:
@@ -72,8 +75,8 @@ void expectCopiedFrom(const QImage& image, QPoint sourceOrigin, const char* what
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             wrong += image.pixel(x, y) != coordinateColor(sourceOrigin.x() + x, sourceOrigin.y() + y);
-    EXPECT_EQ(wrong, 0) << what << ": pixels not from the source rectangle at (" << sourceOrigin.x()
-                        << ", " << sourceOrigin.y() << ")";
+    EXPECT_EQ(wrong, 0) << what << ": pixels not from the source rectangle at (" << sourceOrigin.x() << ", "
+                        << sourceOrigin.y() << ")";
 }
 
 TEST(GenerationRun, CopiesTheRectanglesOfEachImageInOrder)
@@ -109,7 +112,8 @@ TEST(GenerationRun, CopiesTheRectanglesOfEachImageInOrder)
         const QImage right = test::readImage(dir.filePath("windowrightside.bmp"));
         ASSERT_EQ(right.size(), QSize(8, 6));
         const QColor face = pw::classicPalette().face;
-        const QColor columns[8] = {face, face, QColor(0x80, 0x80, 0x80), Qt::black, face, face, QColor(0x80, 0x80, 0x80), Qt::black};
+        const QColor columns[8] = {face, face, QColor(0x80, 0x80, 0x80), Qt::black,
+                                   face, face, QColor(0x80, 0x80, 0x80), Qt::black};
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 8; ++x)
                 EXPECT_EQ(QColor(right.pixel(x, y)), columns[x]) << "right-edge piece " << x << "," << y;
@@ -275,14 +279,16 @@ TEST_F(GenerateOnTheWindow, AnythingButAPlainFileAtANameRefusesTheRunAndNothingI
         c.plant(file(c.name));
         const QByteArray earlier = QByteArray(pw::kContentStartMarker) + "mine" + pw::kContentEndMarker;
         test::writeFile(file("home.html"), earlier);
-        const QStringList before = QDir(fx.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList before =
+            QDir(fx.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         const pw::GenerationResult result = window().generate(window().pageOptions());
         ASSERT_TRUE(result.failure);
         EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Refused);
         EXPECT_TRUE(result.failure->message.startsWith(file(c.name) + " is " + c.what + ", not a file."))
             << result.failure->message.toStdString();
         EXPECT_TRUE(result.written.isEmpty());
-        EXPECT_EQ(QDir(fx.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(QDir(fx.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  before);
         EXPECT_EQ(test::readFile(file("home.html")), earlier);
         EXPECT_EQ(test::readFile(outside + "/target"), QByteArray("not a page"));
         EXPECT_FALSE(QFileInfo::exists(outside + "/none")) << "a dangling link makes no file outside";
@@ -327,7 +333,7 @@ TEST_F(GenerateOnTheWindow, AFileThatCannotBeCreatedIsReportedWithThePathAsBuilt
     clickGenerate();
     ASSERT_TRUE(pw::MessageBox::lastShown());
     EXPECT_EQ(pw::MessageBox::lastShown()->text, "Cannot create file " + missing + "/home.bmp.\ncreating " + missing
-                                                      + "/home.bmp: No such file or directory");
+                                                     + "/home.bmp: No such file or directory");
 }
 
 TEST_F(GenerateOnTheWindow, AWriteThatStopsShortIsReportedAndEveryOldFileStaysAsItWas)
@@ -424,7 +430,8 @@ TEST_F(GenerateOnTheWindow, AFailedPageWriteLeavesTheOldPageWholeWithItsContent)
     const QByteArray before = test::readFile(file("home.html"));
     ASSERT_LT(test::readFile(file("home.bmp")).size(), 25000);
 
-    EXPECT_TRUE(clickGenerateWithFileSizeLimit(25000).startsWith("Stream write error.\nwriting " + file("home.html").toUtf8()));
+    EXPECT_TRUE(clickGenerateWithFileSizeLimit(25000).startsWith("Stream write error.\nwriting "
+                                                                 + file("home.html").toUtf8()));
     EXPECT_EQ(test::readFile(file("home.html")), before);
 }
 
@@ -458,8 +465,9 @@ TEST_F(GenerateOnTheWindow, TheStatusCountsFilesAndItsWarningsCanBeReadInFull)
     const QString written = QString("10 files written to %1").arg(fx.dir());
     EXPECT_TRUE(window().statusText().startsWith(written + ". The tabs \"Home\" and \"HOME!\" share"));
     EXPECT_EQ(fx.ui().statusBar->toolTip(),
-              written + ".\nThe tabs \"Home\" and \"HOME!\" share the file name home: only the last one's files "
-                        "are kept.");
+              written
+                  + ".\nThe tabs \"Home\" and \"HOME!\" share the file name home: only the last one's files "
+                    "are kept.");
     window().setPageTitle("Changed");
     EXPECT_EQ(fx.ui().statusBar->toolTip(), "");
 }

@@ -24,6 +24,7 @@ TEST(ImageMapScan, WorkedExamples)
         QList<MapArea> areas;
     };
     const Case cases[] = {
+        // clang-format off
         {"one tab", 0, 1, 485, {{4, W}, {40, G}, {41, B}}, {{5, 39, 0}}},
         {"selected tab first", 0, 3, 485,
          {{4, W}, {40, G}, {41, B}, {70, G}, {71, B}, {72, W}, {100, G}, {101, B}},
@@ -44,6 +45,7 @@ TEST(ImageMapScan, WorkedExamples)
         {"column 1 is never visited", 0, 1, 485, {{1, W}, {40, G}}, {{0, 39, 0}}},
         {"edges after the last tab are ignored", 0, 1, 485, {{4, W}, {40, G}, {41, B}, {60, G}}, {{5, 39, 0}}},
         {"a gray in the last column counts", 0, 1, 50, {{4, W}, {49, G}}, {{5, 48, 0}}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pw::scanImageMap(stripWith(c.width, c.marks), c.selected, c.tabs), c.areas) << c.name;
@@ -58,8 +60,8 @@ TEST(ImageMapScan, FindsEveryVisibleTabOfTheRealWindow)
     const QList<QStringList> captionSets{
         {"Home"},
         {"A", "B", "C", "D", "E"},
-        {"Home", "About us", "Products and services", "Contact", "Frequently asked questions", "Imprint",
-         "Site map", "Legal notice"},
+        {"Home", "About us", "Products and services", "Contact", "Frequently asked questions", "Imprint", "Site map",
+         "Legal notice"},
         {"x", "Tab 1", "tab1", "W"},
     };
     for (const QStringList& captions : captionSets) {
@@ -83,7 +85,8 @@ TEST(ImageMapScan, FindsEveryVisibleTabOfTheRealWindow)
                 for (int a = 0; a < areas.size() && first < 0; ++a)
                     if (areas[a].left <= center.x() && center.x() <= areas[a].right)
                         first = a;
-                ASSERT_GE(first, 0) << captions.join("|").toStdString() << ": s=" << s << ", tab " << t << " is in no area";
+                ASSERT_GE(first, 0) << captions.join("|").toStdString() << ": s=" << s << ", tab " << t
+                                    << " is in no area";
                 EXPECT_EQ(areas[first].tab, t) << captions.join("|").toStdString() << ": s=" << s << ", tab " << t;
             }
         }

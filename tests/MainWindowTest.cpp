@@ -98,9 +98,17 @@ TEST_F(MainWindowTest, LayoutOfTheControls)
         }
     }
     // The keyboard's order through the window.
-    QWidget* order[] = {ui().tabs, ui().tabNameEdit, ui().addButton, ui().removeButton, ui().clearButton, ui().titleEdit,
-                        ui().generateButton, reinterpret_cast<QWidget*>(ui().driveSelector),
-                        reinterpret_cast<QWidget*>(ui().folderTree), ui().helpButton, ui().tabList};
+    QWidget* order[] = {ui().tabs,
+                        ui().tabNameEdit,
+                        ui().addButton,
+                        ui().removeButton,
+                        ui().clearButton,
+                        ui().titleEdit,
+                        ui().generateButton,
+                        reinterpret_cast<QWidget*>(ui().driveSelector),
+                        reinterpret_cast<QWidget*>(ui().folderTree),
+                        ui().helpButton,
+                        ui().tabList};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         EXPECT_EQ(test::nextTabStop(order[i]), order[i + 1]) << "after stop " << i;
 }
@@ -229,6 +237,7 @@ TEST_F(MainWindowTest, EnterClicksTheFocusedButton)
         std::function<void()> before;
         std::function<bool()> clicked;
     } cases[] = {
+        // clang-format off
         {"Add", ui().addButton, [&] { ui().tabNameEdit->setText("Home"); },
          [&] { return f().tabs() == QStringList{"Home"}; }},
         {"Remove", ui().removeButton, [&] { clickListItem(0); }, [&] { return f().tabs().isEmpty(); }},
@@ -236,6 +245,7 @@ TEST_F(MainWindowTest, EnterClicksTheFocusedButton)
         {"Generate!", ui().generateButton, [&] { fx.typeTabs({"Home"}); },
          [&] { return QFileInfo::exists(fx.dir() + "/home.html"); }},
         {"Help", ui().helpButton, [] {}, [&] { return f().helpWindow().isVisible(); }},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,7 +17,11 @@ using test::kStart;
 // Three tabs in a window 500 pixels wide, the second one's page.
 pw::PageContent threeTabs()
 {
-    return {.title = R"(<b>&")", .width = 500, .height = 320, .selected = 1, .captions = {"Home", "About us", "Café"},
+    return {.title = R"(<b>&")",
+            .width = 500,
+            .height = 320,
+            .selected = 1,
+            .captions = {"Home", "About us", "Café"},
             .areas = {{5, 39, 0}, {42, 69, 1}, {73, 99, 2}}};
 }
 
@@ -101,11 +105,11 @@ TEST(ModernPage, TabLinksLieOverTheirTabsInHundredthsOfTheWidth)
     overlapping.areas = {{7, 37, 0}, {7, 69, 1}, {72, 99, 2}, {80, 90, 3}};
     overlapping.captions.append("Blog");
     EXPECT_EQ(linksOf(pw::modernPage(overlapping, "en")), QList<Link>({
-                                                               {"home.html", "1.4%", "6.2%", "Home", false},
-                                                               {"aboutus.html", "7.6%", "6.4%", "About us", true},
-                                                               {"caf.html", "14.4%", "5.6%", "Café", false},
-                                                               {"blog.html", "16%", "2.2%", "Blog", false},
-                                                           }));
+                                                              {"home.html", "1.4%", "6.2%", "Home", false},
+                                                              {"aboutus.html", "7.6%", "6.4%", "About us", true},
+                                                              {"caf.html", "14.4%", "5.6%", "Café", false},
+                                                              {"blog.html", "16%", "2.2%", "Blog", false},
+                                                          }));
 
     // Rounded to four decimals, and no further: 5/485 and 35/485 of the width.
     pw::PageContent page = threeTabs();
@@ -113,8 +117,8 @@ TEST(ModernPage, TabLinksLieOverTheirTabsInHundredthsOfTheWidth)
     page.areas = {{5, 39, 0}};
     page.captions = {"<&>"};
     page.selected = 0;
-    EXPECT_EQ(linksOf(pw::modernPage(page, "en")), QList<Link>({{"ExtendedTab0.html", "1.0309%", "7.2165%",
-                                                                 "&lt;&amp;&gt;", true}}));
+    EXPECT_EQ(linksOf(pw::modernPage(page, "en")),
+              QList<Link>({{"ExtendedTab0.html", "1.0309%", "7.2165%", "&lt;&amp;&gt;", true}}));
 
     // A blank caption's link is named by its file name.
     page.captions = {"  "};
@@ -148,16 +152,18 @@ TEST(ModernPage, TitlesThatAreBlankOrHoldControlCharacters)
         QString caption, title;
         QByteArray documentTitle, heading;
     } cases[] = {
+        // clang-format off
         {"no site title: the tab alone", "Plants", "  ", "Plants", "Plants"},
         {"blank caption: the site alone", " ", "Garden", "Garden", "Garden"},
         {"both blank: the file name", " ", "", "ExtendedTab0", "ExtendedTab0"},
         {"control characters become U+FFFD", "Tab", QString("A\x01" "B") + QChar(0x85) + QChar(0xFFFF),
          "Tab \xE2\x80\x93 A\xEF\xBF\xBD" "B\xEF\xBF\xBD\xEF\xBF\xBD", "A\xEF\xBF\xBD" "B\xEF\xBF\xBD\xEF\xBF\xBD"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const pw::PageContent page{.title = c.title, .width = 485, .height = 308, .selected = 0,
-                                   .captions = {c.caption}, .areas = {}};
+        const pw::PageContent page{
+            .title = c.title, .width = 485, .height = 308, .selected = 0, .captions = {c.caption}, .areas = {}};
         const QByteArray html = pw::modernPage(page, "en");
         EXPECT_EQ(occurrences(html, "<title>" + c.documentTitle + "</title>"), 1);
         EXPECT_EQ(occurrences(html, R"(<h1 class="visually-hidden">)" + c.heading + "</h1>"), 1);
@@ -195,12 +201,14 @@ TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
         int width, height;
         QByteArray expected[4];
     } cases[] = {
+        // clang-format off
         {485, 308,
          {"  width: 485px;\n  max-width: 100%;\n", "  aspect-ratio: 485 / 379;\n", "@media (width < 485px) {\n",
           "  grid-template-columns: 8fr minmax(0, 469fr) 8fr;\n"}},
         {640, 400,
          {"  width: 640px;\n  max-width: 100%;\n", "  aspect-ratio: 640 / 471;\n", "@media (width < 640px) {\n",
           "  grid-template-columns: 8fr minmax(0, 624fr) 8fr;\n"}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
@@ -228,6 +236,7 @@ TEST(LanguageTag, Forms)
         const char* tag;
         bool wellFormed;
     } cases[] = {
+        // clang-format off
         {"de", true},           {"pt-BR", true},         {"zh-Hant-TW", true},  {"en-US-x-foo", true},
         {"es-419", true},       {"sr-Latn-RS", true},    {"de-CH-1996", true},  {"zh-yue-HK", true},
         {"ast", true},          {"x-private", true},     {"EN-us", true},       {"en-a-bbb-x-a-ccc", true},
@@ -237,6 +246,7 @@ TEST(LanguageTag, Forms)
         {"de-", false},         {"-de", false},          {"en--US", false},     {"abcdefghi", false},
         {"en-x", false},        {"en-a", false},         {"x", false},          {"en-US-toolongvariant", false},
         {"de-DE.UTF-8", false}, {"en-Latn-Latn", false}, {"caf\u00e9", false},
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ(pw::isLanguageTag(QString::fromUtf8(c.tag)), c.wellFormed) << '"' << c.tag << '"';
@@ -248,12 +258,14 @@ TEST(LanguageTag, FromTheLocale)
         const char* locale;
         const char* tag;
     } names[] = {
+        // clang-format off
         {"de_DE.UTF-8", "de-DE"}, {"pt_BR", "pt-BR"},          {"sr_RS@latin", "sr-RS"},
         {"C", "en"},              {"POSIX", "en"},             {"", "en"},
         {"C.UTF-8", "en"},        {"de", "de"},                {"ast_ES.UTF-8", "ast-ES"},
         {"en_US.ISO-8859-1", "en-US"}, {"DE_de", "de-DE"},     {"ca_ES@valencia", "ca-ES"},
         {"es_419", "es-419"},     {"de_Bayern", "de"},         {"/usr/lib/locale/de_DE", "en"},
         {"en_", "en"},
+        // clang-format on
     };
     for (const auto& n : names) {
         const QString tag = pw::languageOfLocale(QString::fromUtf8(n.locale));

@@ -34,7 +34,11 @@ TEST(PageWriter, WritesThePageTemplateByteForByte)
 {
     QTemporaryDir dir;
     const QStringList tabs{"Home", "About us"};
-    const pw::PageContent page{.title = "My site", .width = 500, .height = 320, .selected = 0, .captions = tabs,
+    const pw::PageContent page{.title = "My site",
+                               .width = 500,
+                               .height = 320,
+                               .selected = 0,
+                               .captions = tabs,
                                .areas = pw::scanImageMap(stripWith(500, {{4, W}, {40, G}, {41, B}, {70, G}}), 0, 2)};
     writePage(dir, "home.html", page);
 
@@ -97,8 +101,12 @@ TEST(PageWriter, PageWithoutAreasAndTitlesAsTyped)
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
-        const pw::PageContent content{.title = c.title, .width = 485, .height = 308, .selected = 0,
-                                   .captions = {"Caf\u00e9"}, .areas = pw::scanImageMap(stripWith(2, {}), 0, 1)};
+        const pw::PageContent content{.title = c.title,
+                                      .width = 485,
+                                      .height = 308,
+                                      .selected = 0,
+                                      .captions = {"Caf\u00e9"},
+                                      .areas = pw::scanImageMap(stripWith(2, {}), 0, 1)};
         writePage(dir, "caf.html", content);
         const QByteArray page = test::readFile(dir.filePath("caf.html"));
         const QList<QByteArray> lines = page.split('\n');
@@ -113,8 +121,12 @@ TEST(PageWriter, PageWithoutAreasAndTitlesAsTyped)
 
 TEST(PageWriter, AltTextsAreEscapedWhenAskedFor)
 {
-    pw::PageContent page{.title = "T", .width = 485, .height = 308, .selected = 1,
-                         .captions = {"A&B", "<Home>", "\"Q\""}, .areas = {{5, 20, 0}, {23, 40, 1}, {43, 60, 2}}};
+    pw::PageContent page{.title = "T",
+                         .width = 485,
+                         .height = 308,
+                         .selected = 1,
+                         .captions = {"A&B", "<Home>", "\"Q\""},
+                         .areas = {{5, 20, 0}, {23, 40, 1}, {43, 60, 2}}};
     const QStringList plain = pw::pageLines(page);
     EXPECT_FALSE(plain.join("\n").contains("ALT="));
     const QStringList lines = pw::pageLines(page, {.altText = true});
@@ -122,7 +134,8 @@ TEST(PageWriter, AltTextsAreEscapedWhenAskedFor)
     EXPECT_EQ(lines[12], R"(<AREA SHAPE="RECT" COORDS="5,27,20,42" HREF="ab.html" ALT="A&amp;B">)");
     EXPECT_EQ(lines[13], R"(<AREA SHAPE="RECT" COORDS="23,27,40,42" HREF="home.html" ALT="&lt;Home&gt;">)");
     EXPECT_EQ(lines[14], R"(<AREA SHAPE="RECT" COORDS="43,27,60,42" HREF="q.html" ALT="&quot;Q&quot;">)");
-    EXPECT_EQ(lines[16], R"(<IMG SRC="home.gif" WIDTH=485 HEIGHT=45 ALT="&lt;Home&gt;" USEMAP="#windowmap" BORDER=0></TD></TR>)");
+    EXPECT_EQ(lines[16],
+              R"(<IMG SRC="home.gif" WIDTH=485 HEIGHT=45 ALT="&lt;Home&gt;" USEMAP="#windowmap" BORDER=0></TD></TR>)");
     EXPECT_EQ(lines[17], R"(<TR><TD><IMG SRC="windowleftside.gif" WIDTH=8 HEIGHT=308 ALT=""></TD>)");
 }
 

@@ -82,8 +82,8 @@ TEST(SiteFile, AnAddedTabIsOneAddedLine)
 {
     const QStringList tabs{QStringLiteral("Home"), QStringLiteral("Contact")};
     const QList<QByteArray> before = pw::siteFileBytes(site({}, {485, 308}, tabs)).split('\n');
-    QList<QByteArray> after = pw::siteFileBytes(site({}, {485, 308}, {tabs[0], QStringLiteral("News"), tabs[1]}))
-                                  .split('\n');
+    QList<QByteArray> after =
+        pw::siteFileBytes(site({}, {485, 308}, {tabs[0], QStringLiteral("News"), tabs[1]})).split('\n');
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_EQ(after.takeAt(before.indexOf("    \"Contact\"")), QByteArray("    \"News\","));
     EXPECT_EQ(after, before);
@@ -102,6 +102,7 @@ struct EscapeCase {
 };
 
 const EscapeCase kEscapes[] = {
+    // clang-format off
     {"quotes", QStringLiteral("Say \"hi\""), R"(Say \"hi\")"},
     {"backslash and slash", QStringLiteral("C:\\Sites/new"), R"(C:\\Sites/new)"},
     {"a tab character", QStringLiteral("a\tb"), R"(a\tb)"},
@@ -117,6 +118,7 @@ const EscapeCase kEscapes[] = {
     {"a high surrogate without its partner", units({0xd83d, u'x', 0xd83d}),
      R"(\ud83dx\ud83d)"},
     {"a low surrogate before a high one", units({0xdca9, 0xd83d}), R"(\udca9\ud83d)"},
+    // clang-format on
 };
 
 TEST(SiteFile, EscapesWhatJsonRequiresAndNothingElse)
@@ -218,6 +220,7 @@ QByteArray withField(const char* field)
 }
 
 const BadCase kBadFiles[] = {
+    // clang-format off
     {"", "paneweaver.json: the file is empty"},
     {" \n\t\n", "paneweaver.json: the file is empty"},
     {"{\"format\": 1,\n  \"width\": 485,,\n}",
@@ -299,13 +302,14 @@ const BadCase kBadFiles[] = {
      "paneweaver.json: \"width\" must be a whole number from 160 to 8192"},
     {QByteArray(pw::kSiteFileMaximumBytes + 1, ' '),
      "paneweaver.json: the file is larger than 16 MiB, too large for a site file"},
+    // clang-format on
 };
 
 TEST(SiteFile, RefusesBadFilesNamingTheFileAndTheField)
 {
     for (const BadCase& c : kBadFiles) {
-        const auto [message, detail] =
-            failureOf([&] { pw::readSiteFile(c.bytes, QString::fromLatin1(pw::kSiteFileName)); });
+        const auto [message,
+                    detail] = failureOf([&] { pw::readSiteFile(c.bytes, QString::fromLatin1(pw::kSiteFileName)); });
         EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.bytes.left(200).toStdString();
         EXPECT_EQ(detail, QString());
     }

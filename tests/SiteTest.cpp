@@ -75,6 +75,7 @@ TEST_F(SiteWindow, OpenedSitesWriteThePageSetTheBatchProgramWrites)
         const char* name;
         std::function<void(SiteWindow&)> open;
     } ways[] = {
+        // clang-format off
         {"argument: the folder", [](SiteWindow& t) { openSiteAtStart(t.window(), {t.site.path()}); }},
         {"argument: the site file",
          [](SiteWindow& t) { openSiteAtStart(t.window(), {t.site.path() + "/paneweaver.json"}); }},
@@ -93,6 +94,7 @@ TEST_F(SiteWindow, OpenedSitesWriteThePageSetTheBatchProgramWrites)
              EXPECT_EQ(pw::MessageBox::lastShown()->text, "Load the site in " + t.site.path()
                                                               + "? Its tabs, title and size replace the window's.");
          }},
+        // clang-format on
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
@@ -128,7 +130,8 @@ TEST_F(SiteWindow, ABadSiteFileIsShownAndChangesNothing)
 {
     fx.typeTabs({"Mine"});
     const QString before = window().destination();
-    test::writeFile(site.filePath("paneweaver.json"), "{\"format\": 1, \"width\": 99999, \"height\": 308, \"tabs\": [\"A\"]}");
+    test::writeFile(site.filePath("paneweaver.json"),
+                    "{\"format\": 1, \"width\": 99999, \"height\": 308, \"tabs\": [\"A\"]}");
     openSiteAtStart(window(), {site.path()});
     ASSERT_TRUE(pw::MessageBox::lastShown());
     EXPECT_EQ(pw::MessageBox::lastShown()->text,
@@ -150,8 +153,8 @@ TEST(SiteBatch, OptionsBesideSiteReplaceTheRecordedOnesAndAreRecorded)
     ASSERT_EQ(runBatch({"--site", dir.path()}), 0);
     EXPECT_EQ(pw::loadSiteFile(dir.filePath("paneweaver.json")), kSite) << "made again as recorded";
 
-    ASSERT_EQ(runBatch({"--site", dir.path(), "--title", "New", "--size", "600x400", "--no-gif", "--", "Home",
-                        "Plants", "Contact", "News"}),
+    ASSERT_EQ(runBatch({"--site", dir.path(), "--title", "New", "--size", "600x400", "--no-gif", "--", "Home", "Plants",
+                        "Contact", "News"}),
               0);
     pw::SiteDefinition changed = kSite;
     changed.title = "New";
@@ -220,7 +223,8 @@ TEST(SiteBatch, ContentIsKeptWhenTheSiteSwitchesItsPageForm)
     QTemporaryDir dir;
     ASSERT_EQ(runBatch({"--out", dir.path(), "Home", "About"}), 0);
     QByteArray about = test::readFile(dir.filePath("about.html"));
-    const QByteArray own = "\r\n<p>Gr\xC3\xBC\xC3\x9F" "e</p>\r\n";
+    const QByteArray own = "\r\n<p>Gr\xC3\xBC\xC3\x9F"
+                           "e</p>\r\n";
     about = test::withContentCell(about, own);
     test::writeFile(dir.filePath("about.html"), about);
 

@@ -84,10 +84,7 @@ BmpHeader readBmpHeader(const QByteArray& f)
     };
 }
 
-QImage readImage(const QString& path)
-{
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
-}
+QImage readImage(const QString& path) { return QImage(path).convertToFormat(QImage::Format_RGB32); }
 
 QStringList entries(const QString& folder)
 {
@@ -267,7 +264,8 @@ MainWindowParts::MainWindowParts(const pw::MainWindow& w)
 }
 
 MainWindowFixture::MainWindowFixture()
-    : m_window(std::make_unique<pw::MainWindow>()), m_parts(std::make_unique<MainWindowParts>(*m_window))
+    : m_window(std::make_unique<pw::MainWindow>())
+    , m_parts(std::make_unique<MainWindowParts>(*m_window))
 {
     m_window->show();
     m_window->setDestination(m_dir.path());

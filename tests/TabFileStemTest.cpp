@@ -14,6 +14,7 @@ struct Case {
 };
 
 const Case kCases[] = {
+    // clang-format off
     {"Home", 0, "home"},
     {"Tab 2", 1, "tab2"},
     {"MyPage", 0, "mypage"},
@@ -34,6 +35,7 @@ const Case kCases[] = {
     {"/:", 1, "ExtendedTab1"},
     {"\xE2\x82\xAC" "uro", 0, "uro"},
     {"", 2147483647, "ExtendedTab2147483647"},
+    // clang-format on
 };
 
 TEST(TabFileStem, FollowsTheNamingRule)

@@ -25,8 +25,7 @@ TEST(Volumes, OffersTheRootAndMountedDevicesButNoSystemPlaces)
         {"/home", "/dev/sda3"},
         {"/tmp", "tmpfs"},
     };
-    EXPECT_EQ(pw::choosableMountPoints(volumes),
-              QStringList({"/", "/data", "/home", "/media/usb"}));
+    EXPECT_EQ(pw::choosableMountPoints(volumes), QStringList({"/", "/data", "/home", "/media/usb"}));
 }
 
 TEST(Volumes, FindsTheMountPointThatHoldsAPath)
@@ -45,11 +44,16 @@ TEST(Volumes, ReadsMountPointsFromTheMountTableByteForByte)
     const QByteArray base = pw::encodeFileName(root.path());
     for (const QByteArray name : {"caf\xe9", "caf\xef\xbf\xbd", "with space"})
         ASSERT_EQ(::mkdir(QByteArray(base + '/' + name).constData(), 0755), 0) << name.toStdString();
-    test::writeFile(root.path() + "/mounts",
-                    "/dev/sdb1 " + base + "/caf\xe9 vfat rw 0 0\n"
-                    "/dev/sdc1 " + base + "/caf\xef\xbf\xbd ext4 rw 0 0\n"
-                    "/dev/sdd1 " + base + "/with\\040space ext4 rw 0 0\n"
-                    "/dev/sde1 " + base + "/unmounted ext4 rw 0 0\n");
+    test::writeFile(root.path() + "/mounts", "/dev/sdb1 " + base
+                                                 + "/caf\xe9 vfat rw 0 0\n"
+                                                   "/dev/sdc1 "
+                                                 + base
+                                                 + "/caf\xef\xbf\xbd ext4 rw 0 0\n"
+                                                   "/dev/sdd1 "
+                                                 + base
+                                                 + "/with\\040space ext4 rw 0 0\n"
+                                                   "/dev/sde1 "
+                                                 + base + "/unmounted ext4 rw 0 0\n");
 
     const QList<pw::MountedVolume> volumes = pw::mountedVolumes(root.path() + "/mounts");
     QList<QByteArray> points;

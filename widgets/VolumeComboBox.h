@@ -16,7 +16,7 @@ public:
 
     void setMountPoints(const QStringList& mountPoints);
     void setFolderTree(FolderTree* tree);
-    QString drive() const { return currentText(); }
+    QString currentVolume() const { return currentText(); }
 
 private:
     QStringList mountPoints() const;
