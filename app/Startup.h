@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace pw {
+class MainWindow;
+}
+
 // Starts the tool: the application object, its title, the main window, then the event loop until
 // the main window is closed. Returns the exit status.
 // The arguments after the program's name: a site's folder or its site file to open.
@@ -18,10 +22,6 @@ void prepareApplication();
 // The application object of a program that builds the main window with no display (the batch
 // program, the tools, the benchmarks and the tests): on the off-screen platform, prepared.
 std::unique_ptr<pw::Application> startOffscreen(const char* programPath);
-
-namespace pw {
-class MainWindow;
-}
 
 // Opens the site the program was started for: the folder or site file given as its argument, or
 // else the start folder's own site file, when it has one. A site that cannot be opened is shown
