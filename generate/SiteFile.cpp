@@ -2,15 +2,15 @@
 
 #include "look/FrameGeometry.h"
 #include "io/FileName.h"
+#include "io/Json.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,6 +147,16 @@ QString tooLarge(const QString& fileName)
         .arg(fileName, QString::number(kSiteFileMaximumBytes / (1024 * 1024)));
 }
 
+json::Value parsed(const QByteArray& bytes, const QString& fileName)
+{
+    try {
+        return json::parse(bytes);
+    } catch (const json::JsonError& e) {
+        throw SiteFileError(QStringLiteral("%1: not valid JSON at %2 (%3)")
+                                .arg(fileName, lineAndColumn(bytes, e.offset()), e.message()));
+    }
+}
+
 [[noreturn]] void refuseToRead(const QString& path, int error)
 {
     throw SiteFileError(QStringLiteral("%1: cannot be read").arg(path), path, error);
@@ -190,24 +200,20 @@ SiteDefinition readSiteFile(const QByteArray& bytes, const QString& fileName)
     if (bytes.trimmed().isEmpty())
         throw SiteFileError(QStringLiteral("%1: the file is empty").arg(fileName));
 
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw SiteFileError(QStringLiteral("%1: not valid JSON at %2 (%3)")
-                                .arg(fileName, lineAndColumn(bytes, error.offset), error.errorString()));
-    if (!document.isObject())
+    const json::Value document = parsed(bytes, fileName);
+    if (document.type() != json::Type::Object)
         throw SiteFileError(QStringLiteral("%1: the file must hold a JSON object, { ... }").arg(fileName));
 
-    const FieldReader fields(document.object(), fileName);
+    const FieldReader fields(document.toQJsonValue().toObject(), fileName);
     // The format comes first: a newer one may mean anything by the other keys.
     const QJsonValue format = fields.required("format");
     const double formatNumber = format.toDouble();
-    if (!format.isDouble() || formatNumber != std::floor(formatNumber) || formatNumber < 0)
+    if (!format.isDouble() || formatNumber != std::floor(formatNumber) || formatNumber < 0
+        || formatNumber > std::numeric_limits<int>::max())
         fields.failField("format", QStringLiteral("must be a whole number such as %1").arg(kSiteFileFormat));
     if (formatNumber > kSiteFileFormat)
         throw SiteFileError(QStringLiteral("%1 was written by a newer Paneweaver (format %2); this one reads format %3")
-                                .arg(fileName, QString::number(formatNumber, 'f', 0),
-                                     QString::number(kSiteFileFormat)));
+                                .arg(fileName, QString::number(int(formatNumber)), QString::number(kSiteFileFormat)));
 
     const QSize minimum = FrameGeometry::kMinimumSize, maximum = FrameGeometry::kMaximumSize;
     SiteDefinition site;
