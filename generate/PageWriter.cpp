@@ -24,6 +24,16 @@ QString webAddressLine()
     return head + QString(kHeaderWidth - head.size() - tail.size(), u' ') + tail;
 }
 
+// The title as text between the TITLE tags: markup in it, a content cell's mark among it, is shown
+// and not read. Quotes need no escape there and stay as typed.
+QString titleText(const QString& title)
+{
+    return QString(title)
+        .replace(u'&', QLatin1String("&amp;"))
+        .replace(u'<', QLatin1String("&lt;"))
+        .replace(u'>', QLatin1String("&gt;"));
+}
+
 QString altAttribute(const PageOptions& options, const QString& text)
 {
     return options.altText ? QStringLiteral(" ALT=\"%1\"").arg(text.toHtmlEscaped()) : QString();
@@ -46,7 +56,7 @@ QStringList pageLines(const PageContent& page, const PageOptions& options)
         QStringLiteral("<!--           You can get it at              -->"),
         webAddressLine(),
         QStringLiteral("<HTML>"),
-        QStringLiteral("<HEAD><TITLE>") + page.title + QStringLiteral("</TITLE></HEAD>"),
+        QStringLiteral("<HEAD><TITLE>") + titleText(page.title) + QStringLiteral("</TITLE></HEAD>"),
         QStringLiteral(R"(<BODY BGCOLOR="#C0C0C0" TEXT="#000000" LINK="#0000FF" VLINK="#800080" ALINK="#FF0000">)"),
         QStringLiteral("<CENTER>"),
         QStringLiteral("<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0>"),

@@ -177,7 +177,7 @@ TEST(BatchProgram, QuietGifAndAlt)
         EXPECT_EQ(gif, bmp) << stem << ": the GIF holds exactly the bitmap's pixels";
     }
     const QByteArray page = test::readFile(dir.filePath("abc.html"));
-    EXPECT_TRUE(page.contains("<HEAD><TITLE>Caf\xE9 & co</TITLE></HEAD>"));
+    EXPECT_TRUE(page.contains("<HEAD><TITLE>Caf\xE9 &amp; co</TITLE></HEAD>"));
     EXPECT_TRUE(page.contains(R"(HREF="abc.html" ALT="A&amp;B &lt;c&gt;">)"));
     EXPECT_TRUE(page.contains(R"(HREF="q.html" ALT="&quot;Q&quot;">)"));
     EXPECT_TRUE(page.contains(R"(<IMG SRC="abc.gif" WIDTH=485 HEIGHT=45 ALT="A&amp;B &lt;c&gt;" USEMAP)"));

@@ -195,6 +195,21 @@ TEST(ModernPage, ContentCellBetweenTheClassicMarkers)
     EXPECT_EQ(test::contentCell(pw::modernPage(threeTabs(), "en", "")), QByteArray(""));
 }
 
+// The content cell's marks in the title are text: the page's own marks stay the only ones.
+TEST(ModernPage, ContentMarksInTheTitleAreText)
+{
+    pw::PageContent page = threeTabs();
+    page.title = QString::fromLatin1(kEnd + " " + kStart);
+    const QByteArray own = "<p>Mine</p>\n";
+    const QByteArray html = pw::modernPage(page, "en", own);
+    const QByteArray escaped = "&lt;!-- ********* Do not change the code after this mark ********* --&gt; "
+                               "&lt;!-- ********* Insert your own HTML code from here ********* --&gt;";
+    EXPECT_EQ(occurrences(html, "<title>About us \xE2\x80\x93 " + escaped + "</title>\n"), 1);
+    EXPECT_EQ(occurrences(html, R"(<h1 class="visually-hidden">)" + escaped + "</h1>\n"), 1);
+    EXPECT_EQ(test::contentCell(html), own);
+    EXPECT_EQ(pw::modernPage(page, "en", test::contentCell(html)), html) << "made again, the page stays the same";
+}
+
 TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
 {
     const struct {

@@ -14,11 +14,12 @@ using namespace test::stripColors;
 using test::stripWith;
 
 // Writes the page into the folder as a run does.
-void writePage(const QTemporaryDir& dir, const QString& name, const pw::PageContent& page)
+void writePage(const QTemporaryDir& dir, const QString& name, const pw::PageContent& page,
+               const std::optional<QByteArray>& content = std::nullopt)
 {
     const pw::Folder folder(dir.path());
     pw::FileTransaction files(folder);
-    pw::writeTabPage(files, name, page);
+    pw::writeTabPage(files, name, page, {}, content);
     files.commit();
 }
 
@@ -86,7 +87,7 @@ TEST(PageWriter, WritesThePageTemplateByteForByte)
     EXPECT_EQ(test::readFile(dir.filePath("home.html")), crlfJoined(expected));
 }
 
-TEST(PageWriter, PageWithoutAreasAndTitlesAsTyped)
+TEST(PageWriter, PageWithoutAreasAndTitlesShownAsTyped)
 {
     struct Case {
         QString title;
@@ -94,10 +95,14 @@ TEST(PageWriter, PageWithoutAreasAndTitlesAsTyped)
     };
     const Case cases[] = {
         {"", "<HEAD><TITLE></TITLE></HEAD>"},
-        {"<b>Tom & \"Jerry\"</b>", "<HEAD><TITLE><b>Tom & \"Jerry\"</b></TITLE></HEAD>"},
+        {"<b>Tom & \"Jerry\"</b>", "<HEAD><TITLE>&lt;b&gt;Tom &amp; \"Jerry\"&lt;/b&gt;</TITLE></HEAD>"},
+        {"</TITLE><script>alert(1)</script>",
+         "<HEAD><TITLE>&lt;/TITLE&gt;&lt;script&gt;alert(1)&lt;/script&gt;</TITLE></HEAD>"},
+        {"&#8364; &amp;", "<HEAD><TITLE>&amp;#8364; &amp;amp;</TITLE></HEAD>"},
         {QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"), "<HEAD><TITLE>Caf\xE9 \x80</TITLE></HEAD>"},
         {QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \xC5\x81"),
          "<HEAD><TITLE>&#26085;&#26412; &#128512; &#321;</TITLE></HEAD>"},
+        {QString::fromUtf8("\xE6\x97\xA5 & <\xE2\x82\xAC>"), "<HEAD><TITLE>&#26085; &amp; &lt;\x80&gt;</TITLE></HEAD>"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -117,6 +122,30 @@ TEST(PageWriter, PageWithoutAreasAndTitlesAsTyped)
         EXPECT_TRUE(page.endsWith("</HTML>\r\n"));
         EXPECT_FALSE(page.startsWith("\xEF\xBB\xBF"));
     }
+}
+
+// A title that holds the content cell's marks: the page's own marks are the only ones, so its cell
+// is found and the content written into it stays there, on this run and the next.
+TEST(PageWriter, ContentMarksInTheTitleAreText)
+{
+    QTemporaryDir dir;
+    const pw::PageContent page{.title = QString::fromLatin1(test::kEnd + " " + test::kStart),
+                               .width = 485,
+                               .height = 308,
+                               .selected = 0,
+                               .captions = {"Home"},
+                               .areas = {}};
+    const QByteArray own = "<p>Mine</p>\r\n";
+    writePage(dir, "home.html", page, own);
+    const QByteArray written = test::readFile(dir.filePath("home.html"));
+    EXPECT_EQ(written.split('\n').at(5),
+              "<HEAD><TITLE>&lt;!-- ********* Do not change the code after this mark ********* --&gt; "
+              "&lt;!-- ********* Insert your own HTML code from here ********* --&gt;</TITLE></HEAD>\r");
+    EXPECT_EQ(test::contentCell(written), own);
+    EXPECT_EQ(pw::contentToKeep(written, dir.filePath("home.html")), own);
+
+    writePage(dir, "home.html", page, pw::contentToKeep(written, dir.filePath("home.html")));
+    EXPECT_EQ(test::readFile(dir.filePath("home.html")), written) << "made again, the page stays the same";
 }
 
 TEST(PageWriter, AltTextsAreEscapedWhenAskedFor)

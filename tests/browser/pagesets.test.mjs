@@ -1,6 +1,6 @@
 // Opens page sets made by paneweaver-batch in Chromium, served over HTTP on the loopback address,
 // and checks them as a visitor meets them: every image loads at its size, the title reads as
-// typed, the image map links exactly the tabs the window shows whole, a click on every one of their
+// typed and no markup in it runs, the image map links exactly the tabs the window shows whole, a click on every one of their
 // captions opens that tab's page, and text put into the content cell shows inside the window.
 // Usage: node pagesets.test.mjs PANEWEAVER_BATCH PANEWEAVER_TAB_GEOMETRY
 import { execFileSync } from 'node:child_process';
@@ -30,6 +30,11 @@ const pageSets = [
     name: 'non-ASCII captions and title',
     tabs: ['Über uns', 'Café', '日本語', 'Home'],
     title: 'Café – Grüße 日本 😀 <b>&</b>',
+  },
+  {
+    name: 'markup and a content mark in the title',
+    tabs: ['Home', 'About'],
+    title: '</TITLE><script>window.pwran=1</script> <!-- ********* Insert your own HTML code from here ********* -->',
   },
 ];
 
@@ -69,6 +74,7 @@ try {
       check(failures.length === 0, `${where}: failed requests ${failures.join(', ')}`);
       failures.length = 0;
       check((await page.title()) === set.title, `${where}: title '${await page.title()}'`);
+      check((await page.evaluate(() => window.pwran)) === undefined, `${where}: a script in the title ran`);
 
       const images = await page.$$eval('img', (imgs) => imgs.map((i) => ({
         src: i.getAttribute('src'), naturalWidth: i.naturalWidth, naturalHeight: i.naturalHeight,
