@@ -239,7 +239,7 @@ private:
             ++m_at;
             requireDigits("the decimal point");
         }
-        if ((current() == 'e' || current() == 'E')) {
+        if (current() == 'e' || current() == 'E') {
             ++m_at;
             if (current() == '+' || current() == '-')
                 ++m_at;
