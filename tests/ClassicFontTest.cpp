@@ -12,8 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +153,54 @@ TEST(ClassicFont, DrawsEveryLetterOnItsOwn)
     }
 }
 
+// Gives the FIFO a writer, again and again, once the timeout has passed: a read that waits for one
+// then ends, so that a load that would hang fails its test instead.
+class FifoWatchdog {
+public:
+    FifoWatchdog(const QString& fifo, std::chrono::milliseconds timeout)
+        : m_thread([this, path = QFile::encodeName(fifo), timeout] {
+            const auto deadline = std::chrono::steady_clock::now() + timeout;
+            while (!m_stop) {
+                struct stat st {};
+                if (std::chrono::steady_clock::now() >= deadline && ::lstat(path.constData(), &st) == 0
+                    && S_ISFIFO(st.st_mode)) {
+                    m_fired = true;
+                    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        })
+    {
+    }
+    ~FifoWatchdog()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool fired() const { return m_fired; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};
+
+// The small face with one more letter: a strike of other bytes.
+pw::PixelFace otherFace()
+{
+    pw::PixelFace face = smallFace();
+    face.glyphs.append({.code = U'\u2500', .advance = 7, .pixels = {QRect(0, -4, 7, 1)}});
+    return face;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
 // The outline face kept between starts, made here from a small face written as a font file: the
 // tests need no installed strike.
 class KeptOutlineFace : public ::testing::Test {
@@ -157,10 +212,11 @@ protected:
     }
 
     // The faces kept in the cache folder, by file name.
-    QStringList kept() const
+    QStringList kept(const QString& folder) const
     {
-        return QDir(cache).entryList({QStringLiteral("classic-face-*.ttf")}, QDir::Files, QDir::Name);
+        return QDir(folder).entryList({QStringLiteral("classic-face-*")}, QDir::Files, QDir::Name);
     }
+    QStringList kept() const { return kept(cache); }
     QString keptPath() const { return QDir(cache).filePath(kept().value(0)); }
     // The face, and whether it was made rather than read.
     std::pair<QByteArray, bool> face(const QString& strikeFile, const QString& cacheFolder) const
@@ -181,7 +237,7 @@ TEST_F(KeptOutlineFace, TheFirstStartMakesAndKeepsItALaterStartReadsIt)
     EXPECT_TRUE(builtFirst);
     ASSERT_TRUE(pw::isWholeFontFile(made));
     ASSERT_EQ(kept().size(), 1);
-    EXPECT_EQ(test::readFile(keptPath()), made);
+    EXPECT_EQ(modeOf(keptPath()), S_IFREG | 0600) << "kept privately";
     EXPECT_EQ(face(strike, QString()).first, made) << "the kept face is the one made without a cache";
 
     const auto [read, builtAgain] = face(strike, cache);
@@ -202,9 +258,7 @@ TEST_F(KeptOutlineFace, IsKeptForTheStrikesBytes)
     EXPECT_FALSE(builtForCopy);
     EXPECT_EQ(sameBytes, first);
 
-    pw::PixelFace other = smallFace();
-    other.glyphs.append({.code = U'\u2500', .advance = 7, .pixels = {QRect(0, -4, 7, 1)}});
-    test::writeFile(strike, pw::outlineFontFrom(other, QStringLiteral("Kept Test Face")));
+    test::writeFile(strike, pw::outlineFontFrom(otherFace(), QStringLiteral("Kept Test Face")));
     const auto [changed, builtForChange] = face(strike, cache);
     EXPECT_TRUE(builtForChange);
     EXPECT_TRUE(pw::isWholeFontFile(changed));
@@ -213,29 +267,102 @@ TEST_F(KeptOutlineFace, IsKeptForTheStrikesBytes)
     EXPECT_EQ(face(copy, cache), std::make_pair(first, false)) << "the first strike's face is still kept";
 }
 
-// A kept face that was cut short or changed is made again, and kept whole.
+// A kept face that was cut short, changed or grown is made again, and kept whole.
 TEST_F(KeptOutlineFace, AFaceThatIsNotWholeIsMadeAgain)
 {
     const QByteArray good = face(strike, cache).first;
+    const QByteArray keptBytes = test::readFile(keptPath());
     const struct {
         const char* damage;
-        std::function<QByteArray(QByteArray)> apply;
+        std::function<void(const QString& path)> apply;
     } cases[] = {
         // clang-format off
-        {"empty", [](QByteArray) { return QByteArray(); }},
-        {"cut short by a word", [](QByteArray b) { return b.left(b.size() - 4); }},
-        {"cut in the middle", [](QByteArray b) { return b.left(b.size() / 2); }},
-        {"a byte changed", [](QByteArray b) { b[b.size() / 2] = char(b[b.size() / 2] ^ 0x10); return b; }},
-        {"not a font", [](QByteArray) { return QByteArray("not a font file, but four-byte words"); }},
+        {"empty", [](const QString& p) { test::writeFile(p, {}); }},
+        {"cut short by a word", [&](const QString& p) { test::writeFile(p, keptBytes.chopped(4)); }},
+        {"cut in the middle", [&](const QString& p) { test::writeFile(p, keptBytes.left(keptBytes.size() / 2)); }},
+        {"a byte changed", [&](const QString& p) {
+            QByteArray b = keptBytes;
+            b[b.size() / 2] = char(b[b.size() / 2] ^ 0x10);
+            test::writeFile(p, b); }},
+        {"a word more", [&](const QString& p) { test::writeFile(p, keptBytes + QByteArray(4, '\0')); }},
+        {"larger than any face", [&](const QString& p) {
+            test::writeFile(p, keptBytes);
+            ASSERT_EQ(::truncate(QFile::encodeName(p).constData(), off_t(64) << 20), 0); }},
+        {"not a font", [](const QString& p) { test::writeFile(p, "not a font file, but four-byte words"); }},
         // clang-format on
     };
     for (const auto& c : cases) {
-        test::writeFile(keptPath(), c.apply(good));
+        c.apply(keptPath());
         const auto [font, built] = face(strike, cache);
         EXPECT_TRUE(built) << c.damage;
         EXPECT_EQ(font, good) << c.damage;
-        EXPECT_EQ(test::readFile(keptPath()), good) << c.damage;
+        EXPECT_EQ(test::readFile(keptPath()), keptBytes) << c.damage;
     }
+}
+
+// Whatever is found at the kept face's name other than the file this program kept for this strike
+// is not read: the face is made again and kept in its place, privately, and nothing the name
+// pointed at is changed.
+TEST_F(KeptOutlineFace, AnythingElseAtItsNameIsNotUsedNorWrittenThrough)
+{
+    const QByteArray good = face(strike, cache).first;
+    const QString path = keptPath();
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    const QString otherStrike = dir.filePath(QStringLiteral("other.ttf"));
+    const QByteArray otherFont = pw::outlineFontFrom(otherFace(), QStringLiteral("Kept Test Face"));
+    test::writeFile(otherStrike, otherFont);
+    ASSERT_NE(face(otherStrike, elsewhere).first, good);
+    const QString othersKept = QDir(elsewhere).filePath(kept(elsewhere).value(0));
+    const auto link = [](const QString& target) {
+        return [target](const QString& p) { ASSERT_EQ(QFile::link(target, p), true); };
+    };
+    const struct {
+        const char* found;
+        std::function<void(const QString& path)> plant;
+    } cases[] = {
+        // clang-format off
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+        {"a link to /dev/zero", link(QStringLiteral("/dev/zero"))},
+        {"a link to the face kept for another strike", link(othersKept)},
+        {"the face kept for another strike", [&](const QString& p) { test::writeFile(p, test::readFile(othersKept)); }},
+        {"a whole font of another face", [&](const QString& p) { test::writeFile(p, otherFont); }},
+        // clang-format on
+    };
+    const auto elsewhereBefore = test::filesOf(elsewhere);
+    for (const auto& c : cases) {
+        QFile::remove(path);
+        c.plant(path);
+        std::pair<QByteArray, bool> loaded;
+        {
+            const FifoWatchdog watchdog(path, std::chrono::seconds(5));
+            loaded = face(strike, cache);
+            EXPECT_FALSE(watchdog.fired()) << c.found << ": the load waited for a writer";
+        }
+        EXPECT_EQ(loaded, std::make_pair(good, true)) << c.found;
+        EXPECT_EQ(modeOf(path), S_IFREG | 0600) << c.found;
+        EXPECT_EQ(face(strike, cache), std::make_pair(good, false)) << c.found << ": kept in its place";
+        EXPECT_EQ(test::filesOf(elsewhere), elsewhereBefore) << c.found;
+    }
+}
+
+// A cache folder that is a link is neither read nor written, nor made at the link's target.
+TEST_F(KeptOutlineFace, ACacheFolderThatIsALinkIsNotUsed)
+{
+    const QByteArray good = face(strike, QString()).first;
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_EQ(face(strike, elsewhere).first, good);
+    const auto elsewhereBefore = test::filesOf(elsewhere);
+    const QString nowhere = dir.filePath(QStringLiteral("nowhere"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cache).path()));
+    for (const QString& target : {elsewhere, nowhere}) {
+        QFile::remove(cache);
+        ASSERT_TRUE(QFile::link(target, cache));
+        for (int start = 0; start < 2; ++start)
+            EXPECT_EQ(face(strike, cache), std::make_pair(good, true)) << target.toStdString() << " start " << start;
+        EXPECT_EQ(face(strike, cache + QStringLiteral("/")), std::make_pair(good, true)) << target.toStdString();
+    }
+    EXPECT_EQ(test::filesOf(elsewhere), elsewhereBefore);
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 // Without a cache folder that can be written the face is made at every start, and still drawn.
@@ -259,6 +386,54 @@ TEST_F(KeptOutlineFace, AStrikeThatCannotBeReadGivesNoFaceAndKeepsNothing)
     for (const QString& file : {dir.filePath(QStringLiteral("missing.ttf")), junk, dir.path()}) {
         EXPECT_TRUE(pw::classicOutlineFace(file, cache).isEmpty()) << file.toStdString();
         EXPECT_TRUE(kept().isEmpty()) << file.toStdString();
+    }
+}
+
+// Sets the environment variable, or unsets it for a null value, until destroyed.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value)
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        value ? qputenv(name, value) : qunsetenv(name);
+    }
+    ~EnvironmentVariable() { m_wasSet ? qputenv(m_name, m_old) : qunsetenv(m_name); }
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
+
+// The cache folder follows XDG_CACHE_HOME, then HOME; with neither there is none, and nothing is
+// kept (a run as root would otherwise make /.cache).
+TEST_F(KeptOutlineFace, ItsFolderFollowsTheEnvironmentAndIsNoneWithoutIt)
+{
+    const struct {
+        const char* xdgCacheHome;
+        const char* home;
+        QString folder;
+    } cases[] = {
+        {"/x/cache", "/h", "/x/cache/paneweaver"},
+        {nullptr, "/h", "/h/.cache/paneweaver"},
+        {"", "/h", "/h/.cache/paneweaver"},
+        {"relative/cache", "/h", "/h/.cache/paneweaver"},
+        {nullptr, nullptr, ""},
+        {"", "", ""},
+        {nullptr, "relative", ""},
+    };
+    for (const auto& c : cases) {
+        const EnvironmentVariable xdg("XDG_CACHE_HOME", c.xdgCacheHome);
+        const EnvironmentVariable home("HOME", c.home);
+        const QString folder = pw::classicCacheFolder();
+        EXPECT_EQ(folder, c.folder) << (c.xdgCacheHome ? c.xdgCacheHome : "(unset)") << ", "
+                                    << (c.home ? c.home : "(unset)");
+        if (c.folder.isEmpty()) {
+            for (int start = 0; start < 2; ++start)
+                EXPECT_TRUE(face(strike, folder).second) << "made again at start " << start;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "look/font/ClassicFont.h"
 
+#include "look/font/FaceCache.h"
 #include "look/font/OutlineFont.h"
 #include "look/font/PixelFace.h"
 #include "config-paneweaver.h"
@@ -8,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 #include <atomic>
 
@@ -28,17 +27,9 @@ constexpr int kFaceRevision = 1;
 
 std::atomic<int> g_facesBuilt{0};
 
-// The folder of the programs' own cache: $XDG_CACHE_HOME/paneweaver, or ~/.cache/paneweaver. Empty
-// where there is none.
-QString defaultCacheFolder()
-{
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return base.isEmpty() ? QString() : base + QStringLiteral("/paneweaver");
-}
-
-// The file a face rebuilt from these strike bytes is kept in: its name is a digest of the bytes and
-// of everything else the face is made from.
-QString keptFacePath(const QString& cacheFolder, const QByteArray& strike)
+// The key a face rebuilt from these strike bytes is kept under: a digest of the bytes and of
+// everything else the face is made from.
+QByteArray keptFaceKey(const QByteArray& strike)
 {
     QCryptographicHash key(QCryptographicHash::Sha256);
     key.addData(QStringLiteral("%1 %2 %3 %4\n")
@@ -48,17 +39,14 @@ QString keptFacePath(const QString& cacheFolder, const QByteArray& strike)
                     .arg(QLatin1String(kFamily))
                     .toUtf8());
     key.addData(strike);
-    return QDir(cacheFolder).filePath(QStringLiteral("classic-face-%1.ttf").arg(QLatin1String(key.result().toHex())));
+    return key.result();
 }
 
-// The cache only saves time: a face that cannot be kept is made again at the next start.
-void keepFace(const QString& path, const QByteArray& font)
+// An absolute path from the environment variable; empty where it is unset, empty or relative.
+QString absolutePathFrom(const char* variable)
 {
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(font) == font.size())
-        file.commit();
+    const QString path = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(path) ? path : QString();
 }
 
 // The file holds bitmap strikes only. FreeType cannot scale a strike, and on a scaled screen Qt
@@ -68,7 +56,7 @@ void keepFace(const QString& path, const QByteArray& font)
 QString loadedFamily()
 {
     static const QString family = [] {
-        const QByteArray font = classicOutlineFace(classicFontFile(), defaultCacheFolder());
+        const QByteArray font = classicOutlineFace(classicFontFile(), classicCacheFolder());
         if (font.isEmpty())
             return QString();
         const int id = QFontDatabase::addApplicationFontFromData(font);
@@ -82,28 +70,34 @@ QString loadedFamily()
 
 QString classicFontFile() { return QString::fromLatin1(kFontFile); }
 
+QString classicCacheFolder()
+{
+    if (const QString cacheHome = absolutePathFrom("XDG_CACHE_HOME"); !cacheHome.isEmpty())
+        return cacheHome + QStringLiteral("/paneweaver");
+    if (const QString home = absolutePathFrom("HOME"); !home.isEmpty())
+        return home + QStringLiteral("/.cache/paneweaver");
+    return {};
+}
+
 QByteArray classicOutlineFace(const QString& strikeFile, const QString& cacheFolder)
 {
     QFile file(strikeFile);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray strike = file.readAll();
-    const QString kept = cacheFolder.isEmpty() ? QString() : keptFacePath(cacheFolder, strike);
-    if (!kept.isEmpty()) {
-        QFile keptFile(kept);
-        if (keptFile.open(QIODevice::ReadOnly)) {
-            const QByteArray font = keptFile.readAll();
-            if (isWholeFontFile(font))
-                return font;
-        }
+    const QByteArray key = keptFaceKey(strike);
+    if (!cacheFolder.isEmpty()) {
+        const QByteArray kept = readKeptFace(cacheFolder, key);
+        if (!kept.isEmpty())
+            return kept;
     }
     ++g_facesBuilt;
     const PixelFace face = readPixelFace(strike, kPixelSize);
     if (face.glyphs.isEmpty())
         return {};
     const QByteArray font = outlineFontFrom(face, QString::fromLatin1(kFamily));
-    if (!kept.isEmpty())
-        keepFace(kept, font);
+    if (!cacheFolder.isEmpty())
+        keepFace(cacheFolder, key, font);
     return font;
 }
 
