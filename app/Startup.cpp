@@ -1,10 +1,10 @@
 #include "Startup.h"
 
 #include "generate/SiteFile.h"
-#include "widgets/Application.h"
-#include "widgets/ErrorReport.h"
 #include "io/FileName.h"
 #include "ui/MainWindow.h"
+#include "widgets/Application.h"
+#include "widgets/ErrorReport.h"
 
 #include <QDir>
 #include <QIcon>
@@ -57,6 +57,8 @@ struct StartupMessages {
 };
 
 } // namespace
+
+namespace pw {
 
 void prepareApplication()
 {
@@ -118,3 +120,5 @@ void openSiteAtStart(pw::MainWindow& window, const QStringList& arguments)
     if (pw::hasSiteFile(folder))
         pw::dispatch([&] { window.openSite(folder); });
 }
+
+} // namespace pw

@@ -6,5 +6,5 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(pw::decodeFileName(argv[i]));
-    return runPaneweaver(argv[0], arguments);
+    return pw::runPaneweaver(argv[0], arguments);
 }

@@ -1,10 +1,10 @@
 // Renders the main window off-screen, one image pixel per layout pixel, as a PNG: the picture of
 // the main window in the README. Usage: paneweaver-render OUT.png [TAB...]
 #include "Startup.h"
-#include "widgets/ErrorReport.h"
-#include "widgets/WindowSurface.h"
 #include "look/FrameGeometry.h"
 #include "ui/MainWindow.h"
+#include "widgets/ErrorReport.h"
+#include "widgets/WindowSurface.h"
 
 #include <QDir>
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const auto app = startOffscreen(argv[0]);
+    const auto app = pw::startOffscreen(argv[0]);
     pw::MainWindow window;
     pw::dispatch([&] { window.setDestination(QDir::currentPath()); });
     window.show();

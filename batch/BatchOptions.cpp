@@ -1,7 +1,7 @@
 #include "BatchOptions.h"
 
-#include "generate/ModernPage.h"
-#include "generate/SiteFile.h"
+#include "generate/LanguageTag.h"
+#include "generate/PageForms.h"
 #include "look/FrameGeometry.h"
 
 #include <QCommandLineParser>
@@ -10,6 +10,63 @@
 namespace pw::batch {
 
 namespace {
+
+constexpr char kProgram[] = "paneweaver-batch";
+
+// The options, each declared once with its help.
+struct Options {
+    QCommandLineOption out{QStringLiteral("out"),
+                           QStringLiteral("The destination folder (default: the current folder)."),
+                           QStringLiteral("DIR")};
+    QCommandLineOption site{QStringLiteral("site"),
+                            QStringLiteral("Make the site recorded in DIR/paneweaver.json again, in DIR (DIR may "
+                                           "also name the paneweaver.json). Options and tab names given beside it "
+                                           "replace the recorded ones, and are recorded."),
+                            QStringLiteral("DIR")};
+    QCommandLineOption title{QStringLiteral("title"),
+                             QStringLiteral("The page title, also shown in the window's title bar (default: the "
+                                            "title field's start text)."),
+                             QStringLiteral("TEXT")};
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("The window's outer size in pixels (default: %1x%2).")
+                                .arg(kDefaultWindowSize.width())
+                                .arg(kDefaultWindowSize.height()),
+                            QStringLiteral("WxH")};
+    QCommandLineOption pages{QStringLiteral("pages"),
+                             QStringLiteral("classic (the default): pages of the window as a table of pictures; "
+                                            "modern: HTML5 pages with PNGs and window.css, for today's browsers."),
+                             QStringLiteral("FORM")};
+    QCommandLineOption lang{QStringLiteral("lang"),
+                            QStringLiteral("The pages' language, a language tag such as de or pt-BR (default: the "
+                                           "locale's)."),
+                            QStringLiteral("TAG")};
+    QCommandLineOption gif{QStringLiteral("gif"), QStringLiteral("A GIF beside every bitmap, with exactly its pixels, "
+                                                                 "so the pages show at once (the default).")};
+    QCommandLineOption noGif{QStringLiteral("no-gif"), QStringLiteral("Write no GIFs.")};
+    QCommandLineOption alt{QStringLiteral("alt"),
+                           QStringLiteral("Give the images and image-map areas ALT texts (the tabs' captions).")};
+    QCommandLineOption fresh{QStringLiteral("fresh"),
+                             QStringLiteral("Write every page with an empty content cell; without it, a page already "
+                                            "there keeps the HTML between its two marked comments.")};
+    QCommandLineOption quiet{QStringList{QStringLiteral("q"), QStringLiteral("quiet")},
+                             QStringLiteral("Do not list the files written.")};
+    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this text.")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
+
+    explicit Options(QCommandLineParser& parser)
+    {
+        parser.setApplicationDescription(
+            QStringLiteral("Makes a page set without a display: one bitmap and one HTML page per tab, and the\n"
+                           "three frame pieces, exactly as the Paneweaver window's \"Generate!\" makes them."));
+        parser.addOptions({out, site, title, size, pages, lang, gif, noGif, alt, fresh, quiet, help, version});
+        parser.addPositionalArgument(
+            QStringLiteral("TAB"),
+            QStringLiteral("The tab names in order, each added as \"Add\" adds a typed name (an "
+                           "empty name is skipped); put -- before names that begin with -."),
+            QStringLiteral("TAB..."));
+    }
+};
 
 std::variant<QSize, UsageError> parseSize(const QString& text)
 {
@@ -30,109 +87,111 @@ std::variant<QSize, UsageError> parseSize(const QString& text)
     return size;
 }
 
+UsageError controlCharacterIn(const QString& what)
+{
+    return UsageError{QStringLiteral("%1 must not hold control characters (U+0000 to U+001F, U+007F)").arg(what)};
+}
+
+// The site options onto options.given; a usage error where one is wrong.
+std::optional<UsageError> parseSiteOptions(const QCommandLineParser& parser, const Options& o, BatchOptions& options)
+{
+    using Field = Site::Field;
+    Site& site = options.given;
+    if (parser.isSet(o.title)) {
+        if (hasControlCharacter(parser.value(o.title)))
+            return controlCharacterIn(QStringLiteral("--title"));
+        site.setTitle(parser.value(o.title));
+        options.fields |= Field::Title;
+    }
+    if (parser.isSet(o.size)) {
+        const auto parsed = parseSize(parser.value(o.size));
+        if (const auto* e = std::get_if<UsageError>(&parsed))
+            return *e;
+        site.size = std::get<QSize>(parsed);
+        options.fields |= Field::Size;
+    }
+    if (parser.isSet(o.pages)) {
+        const std::optional<PageForm> form = pageFormNamed(parser.value(o.pages));
+        if (!form)
+            return UsageError{QStringLiteral("--pages takes %1, not '%2'").arg(pageFormNames(), parser.value(o.pages))};
+        site.form = *form;
+        options.fields |= Field::Form;
+    }
+    if (parser.isSet(o.lang)) {
+        if (!isLanguageTag(parser.value(o.lang)))
+            return UsageError{
+                QStringLiteral("--lang takes a language tag such as de or pt-BR, not '%1'").arg(parser.value(o.lang))};
+        site.language = parser.value(o.lang);
+        options.fields |= Field::Language;
+    }
+    if (parser.isSet(o.gif) && parser.isSet(o.noGif))
+        return UsageError{QStringLiteral("--gif and --no-gif cannot go together")};
+    if (parser.isSet(o.gif) || parser.isSet(o.noGif)) {
+        site.gif = parser.isSet(o.gif);
+        options.fields |= Field::Gif;
+    }
+    if (parser.isSet(o.alt)) {
+        site.alt = true;
+        options.fields |= Field::Alt;
+    }
+    const QStringList names = parser.positionalArguments();
+    for (const QString& name : names) {
+        if (hasControlCharacter(name))
+            return controlCharacterIn(
+                QStringLiteral("The tab name '%1'")
+                    .arg(QString(name).replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")),
+                                               QStringLiteral("?"))));
+        if (!name.isEmpty())
+            site.tabs.append(name);
+    }
+    if (!names.isEmpty())
+        options.fields |= Field::Tabs;
+    return std::nullopt;
+}
+
 } // namespace
 
 ParsedArguments parseArguments(const QStringList& args)
 {
     QCommandLineParser parser;
-    const QCommandLineOption out(QStringLiteral("out"), {}, QStringLiteral("DIR"));
-    const QCommandLineOption site(QStringLiteral("site"), {}, QStringLiteral("DIR"));
-    const QCommandLineOption title(QStringLiteral("title"), {}, QStringLiteral("TEXT"));
-    const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("WxH"));
-    const QCommandLineOption pages(QStringLiteral("pages"), {}, QStringLiteral("FORM"));
-    const QCommandLineOption lang(QStringLiteral("lang"), {}, QStringLiteral("TAG"));
-    const QCommandLineOption gif(QStringLiteral("gif"));
-    const QCommandLineOption noGif(QStringLiteral("no-gif"));
-    const QCommandLineOption alt(QStringLiteral("alt"));
-    const QCommandLineOption fresh(QStringLiteral("fresh"));
-    const QCommandLineOption quiet(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({out, site, title, size, pages, lang, gif, noGif, alt, fresh, quiet, help, version});
-    if (!parser.parse(QStringList{QStringLiteral("paneweaver-batch")} + args))
+    const Options o(parser);
+    if (!parser.parse(QStringList{QLatin1String(kProgram)} + args))
         return UsageError{parser.errorText()};
-    if (parser.isSet(help))
+    if (parser.isSet(o.help))
         return HelpRequest{};
-    if (parser.isSet(version))
+    if (parser.isSet(o.version))
         return VersionRequest{};
 
     BatchOptions options;
-    for (const auto& [option, target] : {std::pair{&out, &options.out}, std::pair{&site, &options.site}}) {
+    for (const auto& [option, target] : {std::pair{&o.out, &options.out}, std::pair{&o.site, &options.site}}) {
         if (!parser.isSet(*option))
             continue;
         *target = parser.value(*option);
         if (target->isEmpty())
             return UsageError{QStringLiteral("--%1 needs a folder").arg(option->names().first())};
     }
-    if (parser.isSet(out) && parser.isSet(site))
+    if (parser.isSet(o.out) && parser.isSet(o.site))
         return UsageError{QStringLiteral("--site makes the site in its own folder: it does not go with --out")};
-    if (parser.isSet(title))
-        options.title = parser.value(title);
-    if (parser.isSet(size)) {
-        const auto parsed = parseSize(parser.value(size));
-        if (const auto* e = std::get_if<UsageError>(&parsed))
-            return *e;
-        options.size = std::get<QSize>(parsed);
-    }
-    if (parser.isSet(pages)) {
-        const QString form = parser.value(pages);
-        if (form != QLatin1String(kClassicPages) && form != QLatin1String(kModernPages))
-            return UsageError{QStringLiteral("--pages takes classic or modern, not '%1'").arg(form)};
-        options.pages = form == QLatin1String(kModernPages) ? PageForm::Modern : PageForm::Classic;
-    }
-    if (parser.isSet(lang)) {
-        if (!isLanguageTag(parser.value(lang)))
-            return UsageError{
-                QStringLiteral("--lang takes a language tag such as de or pt-BR, not '%1'").arg(parser.value(lang))};
-        options.lang = parser.value(lang);
-    }
-    if (parser.isSet(gif) && parser.isSet(noGif))
-        return UsageError{QStringLiteral("--gif and --no-gif cannot go together")};
-    if (parser.isSet(gif) || parser.isSet(noGif))
-        options.gif = parser.isSet(gif);
-    if (parser.isSet(alt))
-        options.alt = true;
-    options.fresh = parser.isSet(fresh);
-    options.quiet = parser.isSet(quiet);
-    options.tabs = parser.positionalArguments();
+    if (const std::optional<UsageError> error = parseSiteOptions(parser, o, options))
+        return *error;
+    options.fresh = parser.isSet(o.fresh);
+    options.quiet = parser.isSet(o.quiet);
     return options;
 }
 
 QString usageText()
 {
-    return QStringLiteral(
-               "Usage: paneweaver-batch [--out DIR] [--title TEXT] [--size WxH] [--pages FORM] [--lang TAG]\n"
-               "                        [--no-gif] [--alt] [--fresh] [--quiet] TAB...\n"
-               "       paneweaver-batch --site DIR [OPTION...] [TAB...]\n"
-               "       paneweaver-batch --help | --version\n"
-               "\n"
-               "Makes a page set without a display: one bitmap and one HTML page per tab, and the three\n"
-               "frame pieces, exactly as the Paneweaver window's \"Generate!\" makes them.\n"
-               "\n"
-               "  TAB...         the tab names in order, each added as \"Add\" adds a typed name\n"
-               "                 (an empty name is skipped); put -- before names that begin with -\n"
-               "  --out DIR      the destination folder (default: the current folder)\n"
-               "  --site DIR     make the site recorded in DIR/paneweaver.json again, in DIR; options\n"
-               "                 and tab names given beside it replace the recorded ones, and are recorded\n"
-               "  --title TEXT   the page title, also shown in the window's title bar\n"
-               "                 (default: the title field's start text)\n"
-               "  --size WxH     the window's outer size in pixels (default: %1x%2)\n"
-               "  --pages FORM   classic (the default): pages of the window as a table of pictures;\n"
-               "                 modern: HTML5 pages with PNGs and window.css, for today's browsers\n"
-               "  --lang TAG     the pages' language, such as de or pt-BR (default: the locale's)\n"
-               "  --no-gif       write no GIFs; by default a GIF stands beside every bitmap, with\n"
-               "                 exactly its pixels, so the pages show at once (--gif is the default)\n"
-               "  --alt          give the images and image-map areas ALT texts (the tabs' captions)\n"
-               "  --fresh        write every page with an empty content cell; without it, a page\n"
-               "                 already there keeps the HTML between its two marked comments\n"
-               "  --quiet        do not list the files written\n"
-               "  --help         show this text\n"
-               "  --version      show the version\n"
-               "\n"
-               "Exit status: 0 done, 1 the page set could not be made (nothing in the folder is changed),\n"
-               "2 a usage error.\n")
-        .arg(pw::kDefaultWindowSize.width())
-        .arg(pw::kDefaultWindowSize.height());
+    QCommandLineParser parser;
+    const Options options(parser);
+    // Qt's first line names the program as it was started, or "<executable_name>" before the
+    // application object exists; ours shows both ways to call it.
+    const QString help = parser.helpText();
+    return QStringLiteral("Usage: %1 [OPTION...] TAB...\n"
+                          "       %1 --site DIR [OPTION...] [TAB...]\n\n")
+               .arg(QLatin1String(kProgram))
+           + help.mid(help.indexOf(u'\n') + 1)
+           + QStringLiteral("\nExit status: 0 done, 1 the page set could not be made (nothing in the folder is\n"
+                            "changed), 2 a usage error.\n");
 }
 
 } // namespace pw::batch

@@ -1,30 +1,23 @@
 #pragma once
 
-#include "ui/MainWindow.h"
+#include "generate/Site.h"
 
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <variant>
 
 namespace pw::batch {
 
-// What the command line asks for. An option not given is empty: the site file's value with
-// --site, else the window's default.
+// What the command line asks for. The site options given (`fields`) hold their values in `given`;
+// they go over the site that --site names, or over a new site.
 struct BatchOptions {
     QString out;  // empty: the current directory
     QString site; // --site: the folder (or its site file) whose recorded site is made again
-    std::optional<QString> title;
-    std::optional<QSize> size;
-    std::optional<bool> gif;
-    std::optional<bool> alt;
-    std::optional<PageForm> pages;
-    std::optional<QString> lang;
+    Site given;
+    Site::Fields fields;
     bool fresh = false;
     bool quiet = false;
-    QStringList tabs; // empty with --site: the recorded tabs
 };
 
 struct UsageError {

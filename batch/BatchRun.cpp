@@ -1,6 +1,7 @@
 #include "BatchRun.h"
 
 #include "core/Exceptions.h"
+#include "generate/SiteFile.h"
 #include "io/FileName.h"
 #include "ui/MainWindow.h"
 
@@ -18,11 +19,12 @@ public:
     explicit Reporter(std::ostream& err) : m_err(err) {}
     // File names are printed as the bytes the system holds, as other command-line tools print them.
     void say(const QString& text) { m_err << "paneweaver-batch: " << encodeFileName(text).toStdString() << '\n'; }
-    void sayFailure(const QString& message, const QString& detail)
+    void sayFailure(const std::exception& failure)
     {
-        say(message);
-        if (!detail.isEmpty())
-            say(detail);
+        const FailureReport report = describeFailure(failure);
+        say(report.text);
+        if (!report.detail.isEmpty())
+            say(report.detail);
     }
 
 private:
@@ -58,27 +60,48 @@ bool listFiles(std::ostream& out, const QStringList& paths)
     return bool(out);
 }
 
+// The site the options describe: the one --site names with the options over it, or a new one.
+Site siteOf(const BatchOptions& options)
+{
+    Site site;
+    if (!options.site.isEmpty()) {
+        const SiteLocation location = locateSite(options.site);
+        if (!location.exists)
+            throw SiteFileError(
+                QStringLiteral("--site %1: holds no site file (%2)").arg(options.site, QLatin1String(kSiteFileName)));
+        site = loadSiteFile(location.file);
+    }
+    site.take(options.given, options.fields);
+    return site;
+}
+
+// The folder the set is written to.
+QString destinationOf(const BatchOptions& options)
+{
+    if (!options.site.isEmpty())
+        return locateSite(options.site).folder;
+    if (!options.out.isEmpty())
+        return options.out;
+    try {
+        return currentFolder();
+    } catch (const InOutError& e) {
+        throw Refusal(QStringLiteral("the working folder cannot be used (%1): give --out FOLDER")
+                          .arg(QString::fromLocal8Bit(std::strerror(e.code()))));
+    }
+}
+
 } // namespace
 
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
 {
     Reporter reporter(err);
-    const QString folderGiven = options.site.isEmpty() ? options.out : options.site;
+    // --site names a folder, or the site file in one.
+    const bool namesFolder = !options.site.isEmpty() && !options.site.endsWith(QLatin1String(kSiteFileName));
+    const QString folderGiven = namesFolder ? options.site : options.out;
     if (!folderGiven.isEmpty()) {
-        if (const QString problem = outFolderProblem(folderGiven, options.site.isEmpty() ? "--out" : "--site");
+        if (const QString problem = outFolderProblem(folderGiven, namesFolder ? "--site" : "--out");
             !problem.isEmpty()) {
             reporter.say(problem);
-            return 1;
-        }
-    }
-
-    QString destination = folderGiven;
-    if (destination.isEmpty()) {
-        try {
-            destination = currentFolder();
-        } catch (const InOutError& e) {
-            reporter.say(QStringLiteral("the working folder cannot be used (%1): give --out FOLDER")
-                             .arg(QString::fromLocal8Bit(std::strerror(e.code()))));
             return 1;
         }
     }
@@ -87,27 +110,13 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     MainWindow window;
     window.show();
     try {
+        const QString destination = destinationOf(options);
+        const Site site = siteOf(options);
         window.setDestination(destination);
-        if (!options.site.isEmpty())
-            window.openSite(options.site);
-        if (!options.tabs.isEmpty()) {
-            window.clearTabs();
-            for (const QString& name : options.tabs)
-                window.addTab(name);
-        }
-        if (options.title)
-            window.setPageTitle(*options.title);
-        if (options.size)
-            window.resize(*options.size);
-        PageOptions pageOptions = window.pageOptions();
-        pageOptions.altText = options.alt.value_or(pageOptions.altText);
-        pageOptions.gif = options.gif.value_or(pageOptions.gif);
-        pageOptions.form = options.pages.value_or(pageOptions.form);
-        pageOptions.language = options.lang.value_or(pageOptions.language);
-        pageOptions.keepContent = !options.fresh;
-        result = window.generate(pageOptions);
-    } catch (const Exception& e) {
-        reporter.sayFailure(failureText(e), e.detail());
+        window.setSite(site);
+        result = window.generate({.keepContent = !options.fresh});
+    } catch (const std::exception& e) {
+        reporter.sayFailure(e);
         return 1;
     }
 
@@ -116,10 +125,6 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         reporter.say(QStringLiteral("cannot write the list of files written: %1")
                          .arg(errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("output failed")));
         status = 1;
-    }
-    if (result.failure) {
-        reporter.sayFailure(result.failure->text, result.failure->detail);
-        return 1;
     }
     for (const QString& warning : result.warnings)
         reporter.say(warning);

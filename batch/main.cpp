@@ -6,9 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
-
 #include <fcntl.h>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +56,6 @@ int main(int argc, char** argv)
     }
 
     // No display is needed: the window is built and rendered off-screen.
-    const auto app = startOffscreen(argv[0]);
+    const auto app = pw::startOffscreen(argv[0]);
     return pw::batch::runBatch(std::get<pw::batch::BatchOptions>(parsed), std::cout, std::cerr);
 }

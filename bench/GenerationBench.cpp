@@ -6,9 +6,9 @@
 #include "generate/CaptureLayout.h"
 #include "io/BmpFormat.h"
 #include "io/FileStore.h"
-#include "widgets/WindowSurface.h"
 #include "look/FrameGeometry.h"
 #include "ui/MainWindow.h"
+#include "widgets/WindowSurface.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +108,7 @@ void BM_DurableRun(benchmark::State& state)
     Setup& s = setup(kDurableTabs);
     pw::setSyncEnabled(synced);
     for (auto _ : state)
-        benchmark::DoNotOptimize(s.window->generate(s.window->pageOptions()));
+        benchmark::DoNotOptimize(s.window->generate());
     pw::setSyncEnabled(true);
 }
 
@@ -168,7 +168,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    const auto app = startOffscreen(argv[0]);
+    const auto app = pw::startOffscreen(argv[0]);
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

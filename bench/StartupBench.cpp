@@ -20,14 +20,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
-
 #include <fcntl.h>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -284,7 +283,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--child=", 8) == 0) {
             g_reportFirstPaint = true;
-            return std::strcmp(argv[i] + 8, "bare") == 0 ? runBareWindow(argv[0]) : runPaneweaver(argv[0]);
+            return std::strcmp(argv[i] + 8, "bare") == 0 ? runBareWindow(argv[0]) : pw::runPaneweaver(argv[0]);
         }
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));

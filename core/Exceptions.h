@@ -6,11 +6,15 @@
 
 namespace pw {
 
-// A failure with a message for the user, reported as failureText() says. detail() says more for
-// programs that print it on a line of its own (which file, the system's reason); it is empty
+// A failure with a message for the user, reported as describeFailure() says. detail() says more
+// for programs that print it on a line of its own (which file, the system's reason); it is empty
 // unless the failure knows more.
 class Exception : public std::runtime_error {
 public:
+    // Refused: nothing was tried, or what was found stopped the work before it changed anything;
+    // the user changes something and goes on. Failed: the system said no to something tried.
+    enum class Kind { Refused, Failed };
+
     explicit Exception(const QString& message, const QString& detail = {}, int systemError = 0)
         : std::runtime_error(message.toStdString())
         , m_message(message)
@@ -22,6 +26,7 @@ public:
     QString detail() const { return m_detail; }
     // The system's error number behind the failure; 0 when there is none.
     int systemError() const { return m_systemError; }
+    virtual Kind kind() const { return Kind::Failed; }
 
 protected:
     // "ACTION PATH: REASON", the reason being the system's text for the error number; empty
@@ -98,11 +103,12 @@ private:
     QString m_reason;
 };
 
-// A run that must not go on, said in whole sentences that tell the user how to go on. The default
-// report shows the message as it stands, with nothing added.
+// A run that must not go on, said in whole sentences that tell the user how to go on. The report
+// shows the message as it stands, with nothing added.
 class Refusal : public Exception {
 public:
     using Exception::Exception;
+    Kind kind() const override { return Kind::Refused; }
 };
 
 // Something other than a plain file stands at a name the program writes.
@@ -116,9 +122,16 @@ public:
     }
 };
 
-// The text a failure is reported with: a refusal's message as it stands, any other failure's
-// message (or, for a failure that is not ours, its what()) closed by a full stop.
-QString failureText(const std::exception& failure);
+// How both programs report a failure: what kind it is, its text (a Refusal's message as it stands,
+// any other failure's message, or for a failure that is not ours its what(), closed by a full
+// stop), the detail and the caption of the box that shows it.
+struct FailureReport {
+    Exception::Kind kind;
+    QString text;
+    QString detail;
+    QString caption; // "Error" for a refusal, the application's name for a failure
+};
+FailureReport describeFailure(const std::exception& failure);
 
 // Another run holds the folder.
 class FolderBusyError : public Refusal {

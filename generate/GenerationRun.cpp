@@ -2,24 +2,22 @@
 
 #include "CaptureLayout.h"
 #include "ImageMapScan.h"
-#include "ModernPage.h"
+#include "LanguageTag.h"
 #include "PageFiles.h"
+#include "PageForms.h"
 #include "PageWriter.h"
 #include "SiteFile.h"
 #include "TabFileStem.h"
 #include "TemplateWindow.h"
-#include "io/BmpFormat.h"
-#include "look/DrawingSurface.h"
-#include "look/ClassicPalette.h"
 #include "core/Exceptions.h"
 #include "io/FileStore.h"
 #include "io/GifFormat.h"
-#include "io/PngFormat.h"
+#include "look/ClassicPalette.h"
+#include "look/DrawingSurface.h"
 
-#include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QMap>
+#include <QPainter>
 #include <QSet>
 
 #include <array>
@@ -38,9 +36,6 @@ constexpr std::array<QColor ClassicPalette::*, capture::kSideWidth> kRightEdgeCo
 const QString kLeftPiece = QLatin1String(files::kLeftPiece);
 const QString kRightPiece = QLatin1String(files::kRightPiece);
 const QString kBottomPiece = QLatin1String(files::kBottomPiece);
-const QString kStyleSheet = QLatin1String(files::kWindowStyleSheet);
-// A tab whose page would be named like the stylesheet: "window".
-const QString kStyleSheetStem = kStyleSheet.first(kStyleSheet.indexOf(u'.'));
 
 QString quoted(const QString& text) { return u'"' + text + u'"'; }
 
@@ -54,20 +49,20 @@ QString listed(const QStringList& items)
 
 class Run {
 public:
-    Run(TemplateWindow& window, const PageOptions& options)
+    Run(const Site& site, const QString& folder, TemplateWindow& window, const RunOptions& options)
         : m_window(window)
         , m_options(options)
-        , m_tabs(window.tabs())
-        , m_destination(window.destination())
-        , m_title(window.title())
-        , m_width(window.width())
-        , m_height(window.height())
-        , m_language(options.language.isEmpty() ? localeLanguage() : options.language)
+        , m_site(site)
+        , m_pageForm(pageFormTraits(site.form))
+        , m_tabs(site.tabs)
+        , m_destination(folder)
+        , m_width(site.size.width())
+        , m_height(site.size.height())
     {
+        if (m_site.language.isEmpty())
+            m_site.language = localeLanguage();
     }
 
-    const QStringList& tabs() const { return m_tabs; }
-    bool modern() const { return m_options.form == PageForm::Modern; }
     // A folder that cannot be opened is reported as the first file that cannot be created in it.
     Folder openDestination() const
     {
@@ -80,26 +75,24 @@ public:
     }
     const QStringList& warnings() const { return m_warnings; }
 
-    // Why the run must not start, if it must not.
-    QString refusal() const
+    // Throws the Refusal that says why the run must not start, if it must not.
+    void checkCanStart() const
     {
         if (m_tabs.isEmpty())
-            return QStringLiteral("You must place at least 1 tab");
+            throw Refusal(QStringLiteral("You must place at least 1 tab"));
+        const QString styleSheet = QLatin1String(m_pageForm.styleSheetName);
+        const QString styleSheetStem = styleSheet.first(std::max<qsizetype>(0, styleSheet.indexOf(u'.')));
         for (int i = 0; i < m_tabs.size(); ++i) {
             const QString stem = tabFileStem(m_tabs.at(i), i);
             if (stem == kLeftPiece || stem == kRightPiece || stem == kBottomPiece)
-                return QStringLiteral("The tab %1 would be written as %2.bmp, which the window's frame needs. "
-                                      "Rename the tab.")
-                    .arg(quoted(m_tabs.at(i)), stem);
+                throw Refusal(QStringLiteral("The tab %1 would be written as %2.%3, which the window's frame "
+                                             "needs. Rename the tab.")
+                                  .arg(quoted(m_tabs.at(i)), stem, QLatin1String(m_pageForm.pictureType)));
+            if (!styleSheetStem.isEmpty() && stem == styleSheetStem)
+                throw Refusal(QStringLiteral("The tab %1 would be written as %2.html beside %3, the pages' "
+                                             "stylesheet. Rename the tab.")
+                                  .arg(quoted(m_tabs.at(i)), stem, styleSheet));
         }
-        if (modern()) {
-            for (int i = 0; i < m_tabs.size(); ++i)
-                if (tabFileStem(m_tabs.at(i), i) == kStyleSheetStem)
-                    return QStringLiteral("The tab %1 would be written as %2.html beside %3, the pages' "
-                                          "stylesheet. Rename the tab.")
-                        .arg(quoted(m_tabs.at(i)), kStyleSheetStem, kStyleSheet);
-        }
-        return {};
     }
 
     void writeTabFiles(FileTransaction& files)
@@ -110,7 +103,7 @@ public:
             const QString stem = tabFileStem(m_tabs.at(i), i);
             saveImage(files, stem);
             PageContent page{
-                .title = m_title,
+                .title = m_site.title,
                 .width = m_width,
                 .height = m_height,
                 .leftHeight = m_height,
@@ -118,6 +111,8 @@ public:
                 .selected = i,
                 .captions = m_tabs,
                 .areas = scanImageMap(m_image, i, int(m_tabs.size())),
+                .altText = m_site.alt,
+                .language = m_site.language,
             };
             for (const MapArea& area : page.areas)
                 m_firstUnlinked = std::max(m_firstUnlinked, area.tab + 1);
@@ -127,14 +122,10 @@ public:
                 auto [existing, path] = existingPage(files, i, pageName);
                 if (existing) {
                     content = contentToKeep(*existing, path);
-                    if (!modern())
-                        keepEditedHeights(*existing, page);
+                    keepEditedHeights(*existing, page);
                 }
             }
-            if (modern())
-                files.write(pageName, modernPage(page, m_language, content.value_or(kModernDefaultContent)));
-            else
-                writeTabPage(files, pageName, page, m_options, content);
+            files.write(pageName, m_pageForm.page(page, content));
         }
         m_window.selectTab(-1);
         warnOfSharedNames();
@@ -151,7 +142,7 @@ public:
         try {
             m_previous = readSiteFile(*bytes, files.folder().filePath(QLatin1String(kSiteFileName)));
         } catch (const SiteFileError& e) {
-            throw Refusal(failureText(e)
+            throw Refusal(describeFailure(e).text
                           + QStringLiteral(" Fix the site file, or delete it: the run writes a new one."));
         }
     }
@@ -159,17 +150,7 @@ public:
     // Last, so that a site file stands only beside the page set it describes.
     void writeSiteFile(FileTransaction& files) const
     {
-        const SiteDefinition site{
-            .title = m_title,
-            .width = m_width,
-            .height = m_height,
-            .tabs = m_tabs,
-            .pages = QLatin1String(m_options.form == PageForm::Modern ? kModernPages : kClassicPages),
-            .lang = m_language,
-            .gif = m_options.gif,
-            .alt = m_options.altText,
-        };
-        files.write(QLatin1String(kSiteFileName), siteFileBytes(site));
+        files.write(QLatin1String(kSiteFileName), siteFileBytes(m_site));
     }
 
     void writeFramePieces(FileTransaction& files)
@@ -186,8 +167,8 @@ public:
 
         capture(m_height - capture::kBottomHeight, m_width, capture::kBottomHeight);
         saveImage(files, kBottomPiece);
-        if (modern())
-            files.write(kStyleSheet, windowStyleSheet(m_width, m_height));
+        if (m_pageForm.styleSheet)
+            files.write(QLatin1String(m_pageForm.styleSheetName), m_pageForm.styleSheet(m_width, m_height));
     }
 
 private:
@@ -211,13 +192,9 @@ private:
 
     void saveImage(FileTransaction& files, const QString& stem)
     {
-        if (modern()) {
-            const QString name = stem + QStringLiteral(".png");
-            files.write(name, encoded(files, name, encodePng));
-            return;
-        }
-        files.write(stem + QStringLiteral(".bmp"), encodeBmp(m_image, m_image.width(), m_image.height()));
-        if (m_options.gif)
+        const QString name = stem + u'.' + QLatin1String(m_pageForm.pictureType);
+        files.write(name, encoded(files, name, m_pageForm.encodePicture));
+        if (m_pageForm.gifBeside && m_site.gif)
             saveGif(files, stem);
     }
 
@@ -253,9 +230,9 @@ private:
         if (!m_previous)
             return;
         const SideHeights heights = sideHeightsOf(existing);
-        if (heights.left && *heights.left != m_previous->height)
+        if (heights.left && *heights.left != m_previous->size.height())
             page.leftHeight = *heights.left;
-        if (heights.right && *heights.right != m_previous->height)
+        if (heights.right && *heights.right != m_previous->size.height())
             page.rightHeight = *heights.right;
     }
 
@@ -302,53 +279,37 @@ private:
     }
 
     TemplateWindow& m_window;
-    const PageOptions& m_options;
+    const RunOptions& m_options;
+    Site m_site; // as the site file records it: the language is never left to the locale
+    const PageFormTraits& m_pageForm;
     const QStringList m_tabs;
     const QString m_destination;
-    const QString m_title;
     const int m_width;
     const int m_height;
     QImage m_image; // the image being written: a strip, then each frame piece
     QStringList m_warnings;
     int m_firstUnlinked = 0; // past the last tab that some page links to
-    std::optional<SiteDefinition> m_previous;
-    const QString m_language;
+    std::optional<Site> m_previous;
 };
-
-GenerationResult failedWith(GenerationFailure::Kind kind, const Exception& failure)
-{
-    return {.written = {},
-            .warnings = {},
-            .failure = GenerationFailure{kind, failure.message(), failure.detail(), failureText(failure)}};
-}
 
 } // namespace
 
-GenerationResult runGeneration(TemplateWindow& window, const PageOptions& options)
+GenerationResult runGeneration(const Site& site, const QString& folder, TemplateWindow& window,
+                               const RunOptions& options)
 {
-    using Kind = GenerationFailure::Kind;
-    Run run(window, options);
-    if (const QString refusal = run.refusal(); !refusal.isEmpty())
-        return failedWith(Kind::Refused, Refusal(refusal));
-    try {
-        const Folder folder = run.openDestination();
-        FileTransaction files(folder);
-        run.readPreviousSite(files);
-        run.writeTabFiles(files);
-        run.writeFramePieces(files);
-        run.writeSiteFile(files);
-        files.commit();
-        QStringList written;
-        for (const QString& name : files.names())
-            written.append(folder.filePath(name));
-        return {.written = written, .warnings = run.warnings(), .failure = std::nullopt};
-    } catch (const Refusal& e) {
-        return failedWith(Kind::Refused, e);
-    } catch (const Exception& e) {
-        return failedWith(Kind::Failed, e);
-    } catch (const std::bad_alloc&) {
-        return failedWith(Kind::Failed, Exception(QStringLiteral("Out of memory")));
-    }
+    Run run(site, folder, window, options);
+    run.checkCanStart();
+    const Folder destination = run.openDestination();
+    FileTransaction files(destination);
+    run.readPreviousSite(files);
+    run.writeTabFiles(files);
+    run.writeFramePieces(files);
+    run.writeSiteFile(files);
+    files.commit();
+    QStringList written;
+    for (const QString& name : files.names())
+        written.append(destination.filePath(name));
+    return {.written = written, .warnings = run.warnings()};
 }
 
 } // namespace pw

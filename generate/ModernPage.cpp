@@ -97,13 +97,13 @@ QByteArray joinedLines(const QStringList& lines)
 
 } // namespace
 
-QByteArray modernPage(const PageContent& page, const QString& language, const QByteArray& content)
+QByteArray modernPage(const PageContent& page, const QByteArray& content)
 {
     const QString ownStem = tabFileStem(page.captions.at(page.selected), page.selected);
     const QString w = QString::number(page.width);
     QStringList head{
         QStringLiteral("<!DOCTYPE html>"),
-        QStringLiteral(R"(<html lang="%1">)").arg(htmlText(language)),
+        QStringLiteral(R"(<html lang="%1">)").arg(htmlText(page.language)),
         QStringLiteral("<head>"),
         QStringLiteral(R"(<meta charset="utf-8">)"),
         QStringLiteral(R"(<meta name="viewport" content="width=device-width, initial-scale=1">)"),
@@ -257,49 +257,6 @@ main {
              QLatin1String(files::kRightPiece), percentOf(capture::kMapTop, capture::kStripHeight))
         .arg(percentOf(capture::kScanRow - capture::kMapTop + 1, capture::kStripHeight))
         .toUtf8();
-}
-
-bool isLanguageTag(const QString& tag)
-{
-    // The well-formed tags: language with up to three extended subtags, script, region, variants,
-    // extensions and a private use part; or a private use tag alone.
-    static const QRegularExpression form(
-        QRegularExpression::anchoredPattern(QStringLiteral("(?:[a-z]{2,3}(?:-[a-z]{3}){0,3}|[a-z]{4,8})"
-                                                           "(?:-[a-z]{4})?"
-                                                           "(?:-(?:[a-z]{2}|[0-9]{3}))?"
-                                                           "(?:-(?:[a-z0-9]{5,8}|[0-9][a-z0-9]{3}))*"
-                                                           "(?:-[0-9a-wyz](?:-[a-z0-9]{2,8})+)*"
-                                                           "(?:-x(?:-[a-z0-9]{1,8})+)?"
-                                                           "|x(?:-[a-z0-9]{1,8})+")),
-        QRegularExpression::CaseInsensitiveOption);
-    return form.match(tag).hasMatch();
-}
-
-QString languageOfLocale(const QString& locale)
-{
-    // language[_territory][.codeset][@modifier]
-    QString name = locale.section(u'@', 0, 0).section(u'.', 0, 0);
-    const qsizetype underscore = name.indexOf(u'_');
-    QString language = name.left(underscore < 0 ? name.size() : underscore).toLower();
-    const QString territory = underscore < 0 ? QString() : name.mid(underscore + 1).toUpper();
-    static const QRegularExpression languageForm(QRegularExpression::anchoredPattern(QStringLiteral("[a-z]{2,3}")));
-    static const QRegularExpression territoryForm(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z]{2}|[0-9]{3}")));
-    if (!languageForm.match(language).hasMatch())
-        return QStringLiteral("en");
-    if (territoryForm.match(territory).hasMatch())
-        language += u'-' + territory;
-    return language;
-}
-
-QString localeLanguage(const QProcessEnvironment& environment)
-{
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QString value = environment.value(QLatin1String(variable));
-        if (!value.isEmpty())
-            return languageOfLocale(value);
-    }
-    return QStringLiteral("en");
 }
 
 } // namespace pw

@@ -2,12 +2,11 @@
 
 #include "CaptureLayout.h"
 #include "ContentCell.h"
-#include "Settings.h"
+#include "ProjectAddresses.h"
 #include "TabFileStem.h"
 #include "Windows1252.h"
 #include "config-paneweaver.h"
 #include "core/Exceptions.h"
-#include "io/FileStore.h"
 
 #include <QRegularExpression>
 
@@ -19,7 +18,7 @@ constexpr int kHeaderWidth = 49;
 
 QString webAddressLine()
 {
-    const QString head = QStringLiteral("<!--      ") + QString::fromLatin1(settings::kWebAddress);
+    const QString head = QStringLiteral("<!--      ") + QString::fromLatin1(addresses::kWebAddress);
     const QString tail = QStringLiteral("-->");
     return head + QString(kHeaderWidth - head.size() - tail.size(), u' ') + tail;
 }
@@ -34,21 +33,21 @@ QString titleText(const QString& title)
         .replace(u'>', QLatin1String("&gt;"));
 }
 
-QString altAttribute(const PageOptions& options, const QString& text)
+QString altAttribute(const PageContent& page, const QString& text)
 {
-    return options.altText ? QStringLiteral(" ALT=\"%1\"").arg(text.toHtmlEscaped()) : QString();
+    return page.altText ? QStringLiteral(" ALT=\"%1\"").arg(text.toHtmlEscaped()) : QString();
 }
 
 } // namespace
 
-QStringList pageLines(const PageContent& page, const PageOptions& options)
+QStringList pageLines(const PageContent& page)
 {
     const QString ownStem = tabFileStem(page.captions.at(page.selected), page.selected);
     const QString w = QString::number(page.width);
     const int leftHeight = page.leftHeight > 0 ? page.leftHeight : page.height;
     const int rightHeight = page.rightHeight > 0 ? page.rightHeight : page.height;
     const QString sideWidth = QString::number(capture::kSideWidth);
-    const QString decorative = options.altText ? QStringLiteral(" ALT=\"\"") : QString();
+    const QString decorative = page.altText ? QStringLiteral(" ALT=\"\"") : QString();
 
     QStringList lines{
         QStringLiteral("<!-- This page was created by Paneweaver v%1 -->").arg(QLatin1String(config::kVersion)),
@@ -71,7 +70,7 @@ QStringList pageLines(const PageContent& page, const PageOptions& options)
                          .arg(a.right)
                          .arg(capture::kScanRow)
                          .arg(tabFileStem(page.captions.at(a.tab), a.tab),
-                              altAttribute(options, page.captions.at(a.tab))));
+                              altAttribute(page, page.captions.at(a.tab))));
     }
     const QString comment = QStringLiteral(
         "<!-- ********* Change the Height number to change the total Height of the window ********* -->");
@@ -79,7 +78,7 @@ QStringList pageLines(const PageContent& page, const PageOptions& options)
         QStringLiteral("</MAP>"),
         QStringLiteral(R"(<IMG SRC="%1.gif" WIDTH=%2 HEIGHT=%3%4 USEMAP="#windowmap" BORDER=0></TD></TR>)")
             .arg(ownStem, w, QString::number(capture::kStripHeight),
-                 altAttribute(options, page.captions.at(page.selected))),
+                 altAttribute(page, page.captions.at(page.selected))),
         QStringLiteral(R"(<TR><TD><IMG SRC="windowleftside.gif" WIDTH=%1 HEIGHT=%2%3></TD>)")
             .arg(sideWidth, QString::number(leftHeight), decorative),
         comment,
@@ -122,11 +121,10 @@ QByteArray encodePage(const QStringList& lines)
 
 } // namespace
 
-void writeTabPage(FileTransaction& files, const QString& name, const PageContent& page, const PageOptions& options,
-                  const std::optional<QByteArray>& content)
+QByteArray classicPage(const PageContent& page, const std::optional<QByteArray>& content)
 {
-    const QByteArray fresh = encodePage(pageLines(page, options));
-    files.write(name, content ? withContentCell(fresh, *content) : fresh);
+    const QByteArray fresh = encodePage(pageLines(page));
+    return content ? withContentCell(fresh, *content) : fresh;
 }
 
 std::optional<QByteArray> contentToKeep(const QByteArray& page, const QString& path)

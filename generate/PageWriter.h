@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ImageMapScan.h"
-#include "PageOptions.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,8 +10,6 @@
 #include <optional>
 
 namespace pw {
-
-class FileTransaction;
 
 // What one tab's page shows.
 struct PageContent {
@@ -25,15 +22,19 @@ struct PageContent {
     int selected = 0;
     QStringList captions;
     QList<MapArea> areas;
+    // The classic form: ALT texts on the images and areas, the tabs' captions escaped for HTML and
+    // an empty one on the frame pieces.
+    bool altText = false;
+    // The modern form: the html element's lang, a language tag.
+    QString language;
 };
 
-// The lines of a tab's page.
-QStringList pageLines(const PageContent& page, const PageOptions& options = {});
+// The lines of a tab's classic page.
+QStringList pageLines(const PageContent& page);
 
-// Writes the page under the name into the run's files, with the given content in its cell, or the
-// template's empty cell.
-void writeTabPage(FileTransaction& files, const QString& name, const PageContent& page, const PageOptions& options = {},
-                  const std::optional<QByteArray>& content = std::nullopt);
+// The classic page file: its lines in Windows-1252, each ended by CR LF, with the given content in
+// its cell, or the template's empty cell.
+QByteArray classicPage(const PageContent& page, const std::optional<QByteArray>& content = std::nullopt);
 
 // The content of an existing page, byte for byte, to be kept in its new page; nothing for an empty
 // page. Throws ContentCellError naming the path when the page's cell cannot be found, so that its

@@ -1,17 +1,18 @@
 #include "SiteFile.h"
 
-#include "look/FrameGeometry.h"
+#include "LanguageTag.h"
+#include "PageForms.h"
 #include "io/FileName.h"
 #include "io/Json.h"
+#include "look/FrameGeometry.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cmath>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,14 @@ QString jsonString(const QString& text)
 }
 
 QString jsonBool(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+const QString kNoControlCharacters = QStringLiteral("must not hold control characters (U+0000 to U+001F, U+007F)");
+
+// The keys this version reads and writes; any other is kept as it stands.
+const QStringList kKnownKeys{QStringLiteral("format"), QStringLiteral("title"),  QStringLiteral("titleBar"),
+                             QStringLiteral("width"),  QStringLiteral("height"), QStringLiteral("tabs"),
+                             QStringLiteral("pages"),  QStringLiteral("lang"),   QStringLiteral("gif"),
+                             QStringLiteral("alt")};
 
 // A reader of one site file's fields; every failure names the file.
 class FieldReader {
@@ -100,6 +109,15 @@ public:
         return v.toString();
     }
 
+    // A title or caption: a string without control characters.
+    QString text(const char* key, const QString& fallback) const
+    {
+        const QString value = string(key, fallback);
+        if (hasControlCharacter(value))
+            failField(key, kNoControlCharacters);
+        return value;
+    }
+
     bool boolean(const char* key, bool fallback) const
     {
         if (!has(key))
@@ -132,15 +150,6 @@ QString lineAndColumn(const QByteArray& bytes, qsizetype offset)
     return QStringLiteral("line %1, column %2").arg(line).arg(column);
 }
 
-// The form of a language tag: subtags of letters and digits joined by "-", the first one of 2 or 3
-// or of 5 to 8 letters. It does not look the subtags up in any registry.
-bool isLanguageTag(const QString& text)
-{
-    static const QRegularExpression form(
-        QRegularExpression::anchoredPattern(QStringLiteral("(?:[A-Za-z]{2,3}|[A-Za-z]{5,8})(?:-[A-Za-z0-9]{1,8})*")));
-    return form.match(text).hasMatch();
-}
-
 QString tooLarge(const QString& fileName)
 {
     return QStringLiteral("%1: the file is larger than %2 MiB, too large for a site file")
@@ -157,6 +166,13 @@ json::Value parsed(const QByteArray& bytes, const QString& fileName)
     }
 }
 
+QString symbolicLink(const QString& path)
+{
+    return QStringLiteral("%1 is a symbolic link; Paneweaver reads no site file through a link. Copy the file it "
+                          "points to in its place")
+        .arg(path);
+}
+
 [[noreturn]] void refuseToRead(const QString& path, int error)
 {
     throw SiteFileError(QStringLiteral("%1: cannot be read").arg(path), path, error);
@@ -166,13 +182,15 @@ json::Value parsed(const QByteArray& bytes, const QString& fileName)
 
 // Written by hand: QJsonDocument's indented form indents by four spaces and puts the keys in its
 // own order, and a tab list on one line would make every added tab a change of the whole line.
-QByteArray siteFileBytes(const SiteDefinition& site)
+QByteArray siteFileBytes(const Site& site)
 {
     QString text = QStringLiteral("{\n");
     text += QStringLiteral("  \"format\": %1,\n").arg(kSiteFileFormat);
     text += QStringLiteral("  \"title\": %1,\n").arg(jsonString(site.title));
-    text += QStringLiteral("  \"width\": %1,\n").arg(site.width);
-    text += QStringLiteral("  \"height\": %1,\n").arg(site.height);
+    if (site.titleBar)
+        text += QStringLiteral("  \"titleBar\": %1,\n").arg(jsonString(*site.titleBar));
+    text += QStringLiteral("  \"width\": %1,\n").arg(site.size.width());
+    text += QStringLiteral("  \"height\": %1,\n").arg(site.size.height());
     // One tab per line: a tab added or removed is one line of a diff (two when it is the last one,
     // whose comma moves).
     if (site.tabs.isEmpty()) {
@@ -185,15 +203,17 @@ QByteArray siteFileBytes(const SiteDefinition& site)
         }
         text += QStringLiteral("  ],\n");
     }
-    text += QStringLiteral("  \"pages\": %1,\n").arg(jsonString(site.pages));
-    text += QStringLiteral("  \"lang\": %1,\n").arg(jsonString(site.lang));
+    text += QStringLiteral("  \"pages\": %1,\n").arg(jsonString(QLatin1String(pageFormTraits(site.form).name)));
+    text += QStringLiteral("  \"lang\": %1,\n").arg(jsonString(site.language));
     text += QStringLiteral("  \"gif\": %1,\n").arg(jsonBool(site.gif));
-    text += QStringLiteral("  \"alt\": %1\n").arg(jsonBool(site.alt));
-    text += QStringLiteral("}\n");
+    text += QStringLiteral("  \"alt\": %1").arg(jsonBool(site.alt));
+    for (const auto& [key, value] : site.otherFields)
+        text += QStringLiteral(",\n  %1: %2").arg(jsonString(key), QString::fromUtf8(value));
+    text += QStringLiteral("\n}\n");
     return text.toUtf8();
 }
 
-SiteDefinition readSiteFile(const QByteArray& bytes, const QString& fileName)
+Site readSiteFile(const QByteArray& bytes, const QString& fileName)
 {
     if (bytes.size() > kSiteFileMaximumBytes)
         throw SiteFileError(tooLarge(fileName));
@@ -216,10 +236,13 @@ SiteDefinition readSiteFile(const QByteArray& bytes, const QString& fileName)
                                 .arg(fileName, QString::number(int(formatNumber)), QString::number(kSiteFileFormat)));
 
     const QSize minimum = FrameGeometry::kMinimumSize, maximum = FrameGeometry::kMaximumSize;
-    SiteDefinition site;
-    site.title = fields.string("title", site.title);
-    site.width = fields.wholeNumber("width", minimum.width(), maximum.width());
-    site.height = fields.wholeNumber("height", minimum.height(), maximum.height());
+    Site site;
+    site.title = fields.text("title", QString());
+    site.titleBar.reset();
+    if (fields.has("titleBar"))
+        site.titleBar = fields.text("titleBar", {});
+    site.size = QSize(fields.wholeNumber("width", minimum.width(), maximum.width()),
+                      fields.wholeNumber("height", minimum.height(), maximum.height()));
 
     const QJsonValue tabs = fields.required("tabs");
     if (!tabs.isArray())
@@ -233,25 +256,33 @@ SiteDefinition readSiteFile(const QByteArray& bytes, const QString& fileName)
             fields.failField("tabs", QStringLiteral("entry %1 must be a string").arg(i + 1));
         if (tab.toString().isEmpty())
             fields.failField("tabs", QStringLiteral("entry %1 is empty").arg(i + 1));
+        if (hasControlCharacter(tab.toString()))
+            fields.failField("tabs", QStringLiteral("entry %1 %2").arg(i + 1).arg(kNoControlCharacters));
         site.tabs.append(tab.toString());
     }
 
-    site.pages = fields.string("pages", site.pages);
-    if (site.pages != QLatin1String(kClassicPages) && site.pages != QLatin1String(kModernPages))
-        fields.failField("pages", QStringLiteral("must be \"%1\" or \"%2\"")
-                                      .arg(QLatin1String(kClassicPages), QLatin1String(kModernPages)));
-    site.lang = fields.string("lang", site.lang);
-    if (!site.lang.isEmpty() && !isLanguageTag(site.lang))
+    const std::optional<PageForm> form =
+        pageFormNamed(fields.string("pages", QLatin1String(pageFormTraits(site.form).name)));
+    if (!form)
+        fields.failField("pages", QStringLiteral("must be %1").arg(pageFormNames("\"")));
+    site.form = *form;
+    site.language = fields.string("lang", site.language);
+    if (!site.language.isEmpty() && !isLanguageTag(site.language))
         fields.failField("lang", QStringLiteral("must be a language tag such as \"en\" or \"pt-BR\", or empty"));
     site.gif = fields.boolean("gif", site.gif);
     site.alt = fields.boolean("alt", site.alt);
+    for (const json::Member& member : document.members())
+        if (!kKnownKeys.contains(member.key))
+            site.otherFields.append({member.key, member.value.rawText()});
     return site;
 }
 
-SiteDefinition loadSiteFile(const QString& path)
+Site loadSiteFile(const QString& path)
 {
     // Not blocking: a pipe under the file's name must not hang the program; it is refused below.
-    const int fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP)
+        throw SiteFileError(symbolicLink(path));
     if (fd < 0)
         refuseToRead(path, errno);
     struct Closer {
@@ -290,6 +321,38 @@ SiteDefinition loadSiteFile(const QString& path)
     }
     bytes.truncate(filled);
     return readSiteFile(bytes, path);
+}
+
+SiteLocation locateSite(const QString& fileOrFolder)
+{
+    struct stat st {};
+    const bool isFolder = ::stat(encodeFileName(fileOrFolder).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    SiteLocation site;
+    if (isFolder) {
+        site.folder = fileOrFolder;
+        site.file = siteFileIn(fileOrFolder);
+    } else {
+        const qsizetype slash = fileOrFolder.lastIndexOf(u'/');
+        if (fileOrFolder.mid(slash + 1) != QLatin1String(kSiteFileName))
+            throw SiteFileError(QStringLiteral("%1 is neither a folder nor a site file (%2)")
+                                    .arg(fileOrFolder, QLatin1String(kSiteFileName)));
+        site.folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : fileOrFolder.left(slash);
+        site.file = fileOrFolder;
+    }
+    if (!site.folder.startsWith(u'/')) {
+        const QString working = currentFolder();
+        site.folder = site.folder == u'.' ? working : (working == u'/' ? working : working + u'/') + site.folder;
+    }
+    if (::lstat(encodeFileName(site.file).constData(), &st) != 0) {
+        if (errno != ENOENT || !isFolder)
+            refuseToRead(site.file, errno);
+        site.exists = false;
+        return site;
+    }
+    if (S_ISLNK(st.st_mode))
+        throw SiteFileError(symbolicLink(site.file));
+    site.exists = true;
+    return site;
 }
 
 QString siteFileIn(const QString& folder)

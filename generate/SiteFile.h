@@ -1,11 +1,10 @@
 #pragma once
 
-#include "Defaults.h"
+#include "Site.h"
 #include "core/Exceptions.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 namespace pw {
 
@@ -17,26 +16,9 @@ inline constexpr int kSiteFileFormat = 1;
 // A site file is a few hundred bytes; anything beyond this is not one, and is not read into memory.
 inline constexpr qsizetype kSiteFileMaximumBytes = 16 * 1024 * 1024;
 
-// The values of the site file's "pages".
-inline constexpr char kClassicPages[] = "classic";
-inline constexpr char kModernPages[] = "modern";
-
-// What a site is made from.
-struct SiteDefinition {
-    QString title;
-    int width = kDefaultWindowSize.width(); // outer size of the window in the pages
-    int height = kDefaultWindowSize.height();
-    QStringList tabs;
-    QString pages = QString::fromLatin1(kClassicPages); // kClassicPages or kModernPages
-    QString lang;                                       // a language tag; empty: not recorded
-    bool gif = true;
-    bool alt = false;
-
-    bool operator==(const SiteDefinition&) const = default;
-};
-
 // A site file that cannot be read or does not describe a site. The message names the file as the
 // caller named it, and the field at fault; detail() gives the system's reason where there is one.
+// The user mends the file (or names another) and goes on: the failure is a refusal.
 class SiteFileError : public Exception {
 public:
     explicit SiteFileError(const QString& message) : Exception(message) {}
@@ -44,22 +26,35 @@ public:
         : Exception(message, fileDetail("reading", path, error), error)
     {
     }
+    Kind kind() const override { return Kind::Refused; }
 };
 
 // The site file's text: UTF-8, two-space indentation, the keys in a fixed order, one line per tab
 // and a final newline, so that a person can read it and a diff of two versions shows what changed.
-QByteArray siteFileBytes(const SiteDefinition& site);
+QByteArray siteFileBytes(const Site& site);
 
 // The site that `bytes`, the content of a site file, describes. Keys this program does not know
-// are ignored; "title", "pages", "lang", "gif" and "alt" may be missing and then take the
-// defaults above. Throws SiteFileError, naming the file as `fileName`, when the bytes are not a
-// site file of a format this program reads.
-SiteDefinition readSiteFile(const QByteArray& bytes, const QString& fileName);
+// are kept in Site::otherFields; "title", "pages", "lang", "gif" and "alt" may be missing and then
+// take Site's defaults. Throws SiteFileError, naming the file as `fileName`, when the bytes are not
+// a site file of a format this program reads.
+Site readSiteFile(const QByteArray& bytes, const QString& fileName);
 
 // Reads the site file at `path` (a file name as decodeFileName gives it) and returns its site, as
 // readSiteFile does; the messages name the file as `path`. A file that cannot be read, is not a
-// regular file or is larger than kSiteFileMaximumBytes is refused with SiteFileError.
-SiteDefinition loadSiteFile(const QString& path);
+// regular file (a symbolic link is not followed) or is larger than kSiteFileMaximumBytes is refused
+// with SiteFileError.
+Site loadSiteFile(const QString& path);
+
+// Where a site is, found from what the user named: its folder, or its site file, each absolute or
+// relative to the working folder.
+struct SiteLocation {
+    QString folder; // the site's folder: where its pages are written
+    QString file;   // its site file
+    bool exists;    // whether the folder holds a site file
+};
+// Throws SiteFileError when the name is neither a folder nor a site file, or names a site file
+// that is a symbolic link.
+SiteLocation locateSite(const QString& fileOrFolder);
 
 // The site file in the folder, as a path.
 QString siteFileIn(const QString& folder);

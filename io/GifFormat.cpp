@@ -2,10 +2,9 @@
 
 #include "core/Exceptions.h"
 
-#include <gif_lib.h>
-
 #include <QHash>
 
+#include <gif_lib.h>
 #include <memory>
 #include <stdexcept>
 #include <vector>

@@ -1,16 +1,18 @@
 #include "Support.h"
 #include "batch/BatchOptions.h"
 #include "generate/ContentCell.h"
-#include "widgets/LineEdit.h"
 #include "ui/MainWindow.h"
+#include "widgets/LineEdit.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QMap>
 #include <QImageReader>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstring>
@@ -20,10 +22,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <vector>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -36,28 +36,34 @@ TEST(BatchOptions, Parsing)
         EXPECT_TRUE(std::holds_alternative<BatchOptions>(parsed)) << args.join(' ').toStdString();
         return std::holds_alternative<BatchOptions>(parsed) ? std::get<BatchOptions>(parsed) : BatchOptions{};
     };
+    using Field = pw::Site::Field;
     const BatchOptions defaults = ok({"Home"});
     EXPECT_EQ(defaults.out, "");
-    EXPECT_FALSE(defaults.title || defaults.size || defaults.gif || defaults.alt || defaults.pages || defaults.lang)
-        << "nothing given: the window's defaults, or the site file's values";
+    EXPECT_EQ(defaults.fields, pw::Site::Fields(Field::Tabs))
+        << "nothing else given: the window's defaults, or the site file's values";
     EXPECT_FALSE(defaults.quiet || defaults.fresh);
-    EXPECT_EQ(defaults.tabs, QStringList{"Home"});
-    EXPECT_EQ(ok({"--no-gif"}).gif, false);
-    EXPECT_EQ(ok({"--gif"}).gif, true);
+    EXPECT_EQ(defaults.given.tabs, QStringList{"Home"});
+    EXPECT_EQ(ok({"--no-gif"}).given.gif, false);
+    EXPECT_EQ(ok({"--no-gif"}).fields, pw::Site::Fields(Field::Gif));
+    EXPECT_EQ(ok({"--gif"}).given.gif, true);
 
     const BatchOptions all = ok({"--out", "site", "Home", "--title=My <b>", "--size", "640x400", "--gif", "--alt",
                                  "--pages", "modern", "--lang", "pt-BR", "--quiet", "", "--", "--odd", "-x"});
     EXPECT_EQ(all.out, "site");
-    EXPECT_EQ(all.title, "My <b>");
-    EXPECT_EQ(all.size, QSize(640, 400));
-    EXPECT_TRUE(*all.gif && *all.alt && all.quiet);
-    EXPECT_EQ(all.pages, pw::PageForm::Modern);
-    EXPECT_EQ(all.lang, "pt-BR");
-    EXPECT_EQ(all.tabs, QStringList({"Home", "", "--odd", "-x"}));
-    EXPECT_EQ(ok({"--title", ""}).title, "");
-    EXPECT_EQ(ok({"--size=160x100"}).size, QSize(160, 100));
+    EXPECT_EQ(all.fields, pw::Site::Fields(Field::Title | Field::Size | Field::Form | Field::Language | Field::Gif
+                                           | Field::Alt | Field::Tabs));
+    EXPECT_EQ(all.given.title, "My <b>");
+    EXPECT_EQ(all.given.size, QSize(640, 400));
+    EXPECT_TRUE(all.given.gif && all.given.alt && all.quiet);
+    EXPECT_EQ(all.given.form, pw::PageForm::Modern);
+    EXPECT_EQ(all.given.language, "pt-BR");
+    EXPECT_EQ(all.given.tabs, QStringList({"Home", "--odd", "-x"})) << "an empty name is no tab, as in the window";
+    EXPECT_EQ(ok({"--title", ""}).given.title, "");
+    EXPECT_TRUE(ok({"--title", ""}).fields.testFlag(Field::Title));
+    EXPECT_EQ(ok({"--size=160x100"}).given.size, QSize(160, 100));
     EXPECT_EQ(ok({"--site", "web"}).site, "web");
-    EXPECT_EQ(ok({"--pages", "classic"}).pages, pw::PageForm::Classic);
+    EXPECT_EQ(ok({"--pages", "classic"}).given.form, pw::PageForm::Classic);
+    EXPECT_TRUE(ok({"--pages", "classic"}).fields.testFlag(Field::Form));
 
     const struct {
         QStringList args;
@@ -79,6 +85,10 @@ TEST(BatchOptions, Parsing)
         {{"--pages", "fancy"}, "--pages takes classic or modern, not 'fancy'"},
         {{"--lang", "en_US"}, "--lang takes a language tag such as de or pt-BR, not 'en_US'"},
         {{"--lang", ""}, "--lang takes a language tag"},
+        {{"--title", "My\a site"}, "--title must not hold control characters"},
+        {{"--title=\x7f"}, "--title must not hold control characters"},
+        {{"Home", "Li\tnks"}, "The tab name 'Li"},
+        {{QString(QChar(0))}, "must not hold control characters"},
     };
     for (const auto& e : errors) {
         const ParsedArguments parsed = parseArguments(e.args);

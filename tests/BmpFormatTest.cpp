@@ -1,5 +1,6 @@
-#include "Support.h"
 #include "io/BmpFormat.h"
+
+#include "Support.h"
 #include "io/FileStore.h"
 
 #include <QRandomGenerator>

@@ -1,6 +1,7 @@
+#include "look/font/ClassicFont.h"
+
 #include "ScaledImages.h"
 #include "Support.h"
-#include "look/font/ClassicFont.h"
 #include "look/font/OutlineFont.h"
 #include "look/font/PixelFace.h"
 
@@ -14,13 +15,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
-#include <thread>
-#include <utility>
-
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "ScaledImages.h"
 #include "Support.h"
-#include "look/font/ClassicFont.h"
 #include "look/ClassicPalette.h"
-#include "widgets/ClassicTabControl.h"
 #include "look/FrameGeometry.h"
+#include "look/font/ClassicFont.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
+#include "widgets/ClassicTabControl.h"
 
 #include <QPainter>
 #include <QSet>

@@ -1,7 +1,8 @@
-#include "Support.h"
 #include "generate/ContentCell.h"
-#include "generate/PageWriter.h"
+
+#include "Support.h"
 #include "core/Exceptions.h"
+#include "generate/PageWriter.h"
 #include "io/FileStore.h"
 
 #include <QDir>
@@ -15,8 +16,14 @@ namespace {
 using test::kEnd;
 using test::kStart;
 
-const pw::PageContent kPage{
-    .title = "New title", .width = 485, .height = 308, .selected = 0, .captions = {"Home"}, .areas = {}};
+const pw::PageContent kPage{.title = "New title",
+                            .width = 485,
+                            .height = 308,
+                            .selected = 0,
+                            .captions = {"Home"},
+                            .areas = {},
+                            .altText = false,
+                            .language = {}};
 
 // Writes the page over `existing` as a run does (content kept) and returns the new page, or the
 // refusal's message with the old file left as it was.
@@ -24,7 +31,7 @@ struct Outcome {
     std::optional<QByteArray> page;
     QString refusal;
 };
-Outcome pageWrittenOver(const QByteArray& existing, const pw::PageOptions& options = {.keepContent = true})
+Outcome pageWrittenOver(const QByteArray& existing, bool keepContent = true)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("home.html");
@@ -32,9 +39,8 @@ Outcome pageWrittenOver(const QByteArray& existing, const pw::PageOptions& optio
     try {
         const pw::Folder folder(dir.path());
         pw::FileTransaction files(folder);
-        const std::optional<QByteArray> existing = options.keepContent ? files.read("home.html") : std::nullopt;
-        pw::writeTabPage(files, "home.html", kPage, options,
-                         existing ? pw::contentToKeep(*existing, path) : std::nullopt);
+        const std::optional<QByteArray> existing = keepContent ? files.read("home.html") : std::nullopt;
+        files.write("home.html", pw::classicPage(kPage, existing ? pw::contentToKeep(*existing, path) : std::nullopt));
         files.commit();
     } catch (const pw::ContentCellError& e) {
         EXPECT_EQ(test::readFile(path), existing) << "a refused page is left as it was";
@@ -131,7 +137,7 @@ TEST(ContentCell, AnUnchangedPageIsWrittenAgainByteForByte)
 TEST(ContentCell, WithoutKeepingAnyPageIsReplacedByTheTemplate)
 {
     for (const QByteArray& existing : {kStart + "\r\n<p>Mine</p>\r\n" + kEnd + "\r\n", QByteArray("<p>no marks</p>")}) {
-        const Outcome outcome = pageWrittenOver(existing, {.keepContent = false});
+        const Outcome outcome = pageWrittenOver(existing, false);
         ASSERT_TRUE(outcome.page);
         EXPECT_EQ(test::contentCell(*outcome.page), kTemplateCell);
     }

@@ -1,13 +1,13 @@
 #include "Support.h"
-#include "widgets/FolderTree.h"
-#include "widgets/VolumeComboBox.h"
 #include "core/Exceptions.h"
 #include "io/FileName.h"
+#include "widgets/FolderTree.h"
 #include "widgets/MessageBox.h"
+#include "widgets/VolumeComboBox.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>

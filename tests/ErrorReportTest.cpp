@@ -1,7 +1,8 @@
-#include "Support.h"
-#include "widgets/Application.h"
 #include "widgets/ErrorReport.h"
+
+#include "Support.h"
 #include "core/Exceptions.h"
+#include "widgets/Application.h"
 #include "widgets/Handlers.h"
 #include "widgets/MessageBox.h"
 

@@ -1,21 +1,22 @@
-#include "Support.h"
-#include "core/Exceptions.h"
 #include "io/FileStore.h"
 
+#include "Support.h"
+#include "core/Exceptions.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {

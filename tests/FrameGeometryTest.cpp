@@ -1,5 +1,6 @@
-#include "Support.h"
 #include "look/FrameGeometry.h"
+
+#include "Support.h"
 
 #include <gtest/gtest.h>
 

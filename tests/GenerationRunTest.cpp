@@ -1,17 +1,17 @@
-#include "Support.h"
-
-#include "look/FrameGeometry.h"
-#include "generate/ContentCell.h"
 #include "generate/GenerationRun.h"
+
+#include "Support.h"
+#include "generate/ContentCell.h"
 #include "generate/TemplateWindow.h"
-#include "look/DrawingSurface.h"
+#include "io/FileStore.h"
 #include "look/ClassicPalette.h"
+#include "look/DrawingSurface.h"
+#include "look/FrameGeometry.h"
+#include "ui/MainWindow.h"
 #include "widgets/ClassicStatusBar.h"
 #include "widgets/ClassicTabControl.h"
 #include "widgets/FolderTree.h"
-#include "io/FileStore.h"
 #include "widgets/MessageBox.h"
-#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QMap>
@@ -52,13 +52,19 @@ public:
     std::vector<int> selections;
     CoordinateScreen surface;
 
-    QStringList tabs() const override { return tabList; }
     void selectTab(int index) override { selections.push_back(index); }
-    QString title() const override { return QStringLiteral("Fake"); }
-    int width() const override { return w; }
-    int height() const override { return h; }
-    QString destination() const override { return dest; }
     const pw::DrawingSurface& screen() const override { return surface; }
+
+    pw::Site site() const
+    {
+        pw::Site site;
+        site.setTitle(QStringLiteral("Fake"));
+        site.size = QSize(w, h);
+        site.tabs = tabList;
+        site.gif = false; // the bitmaps alone
+        return site;
+    }
+    pw::GenerationResult run() { return pw::runGeneration(site(), dest, *this); }
 };
 
 QStringList namesOf(const QStringList& paths)
@@ -89,8 +95,7 @@ TEST(GenerationRun, CopiesTheRectanglesOfEachImageInOrder)
         window.dest = dir.path();
         window.w = size.width();
         window.h = size.height();
-        const pw::GenerationResult result = pw::runGeneration(window);
-        EXPECT_FALSE(result.failure);
+        const pw::GenerationResult result = window.run();
         EXPECT_EQ(window.selections, (std::vector<int>{0, 1, 2, -1}));
         EXPECT_EQ(namesOf(result.written),
                   QStringList({"home.bmp", "home.html", "aboutus.bmp", "aboutus.html", "contact.bmp", "contact.html",
@@ -126,7 +131,7 @@ TEST(GenerationRun, JoinsTheDestinationAndNameWithOneSeparatorWhateverTheDestina
     FakeWindow window;
     window.tabList = {"Tab 1", "tab1", "!!!"};
     window.dest = dir.path() + "/";
-    const QStringList written = pw::runGeneration(window).written;
+    const QStringList written = window.run().written;
     // Two tabs share the stem "tab1": its files are written once, the later tab's.
     ASSERT_EQ(written.size(), 8);
     EXPECT_EQ(written[0], dir.path() + "//tab1.bmp");
@@ -171,10 +176,11 @@ protected:
 TEST_F(GenerateOnTheWindow, OneTabWritesItsFilesInOrderAndSelectsNoTab)
 {
     fx.typeTabs({"Home"});
-    const pw::GenerationResult result = window().generate({});
-    EXPECT_FALSE(result.failure);
-    EXPECT_EQ(namesOf(result.written), QStringList({"home.bmp", "home.html", "windowleftside.bmp",
-                                                    "windowrightside.bmp", "windowbottom.bmp", "paneweaver.json"}));
+    const pw::GenerationResult result = window().generate();
+    EXPECT_EQ(namesOf(result.written), QStringList({"home.bmp", "home.gif", "home.html", "windowleftside.bmp",
+                                                    "windowleftside.gif", "windowrightside.bmp", "windowrightside.gif",
+                                                    "windowbottom.bmp", "windowbottom.gif", "paneweaver.json"}))
+        << "a new window writes a GIF beside every bitmap";
     EXPECT_EQ(selected(), -1);
     EXPECT_EQ(test::readFile(file("home.bmp")).size(), 65574);
     EXPECT_EQ(test::readFile(file("windowleftside.bmp")).size(), 198);
@@ -244,11 +250,11 @@ TEST_F(GenerateOnTheWindow, NoTabsShowsTheDialogAndWritesNothing)
 TEST_F(GenerateOnTheWindow, NoTabsIsReportedToTheCallerAndNothingIsShown)
 {
     pw::MessageBox::clearLastShown();
-    const pw::GenerationResult result = window().generate({});
-    ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Refused);
-    EXPECT_EQ(result.failure->message, "You must place at least 1 tab");
-    EXPECT_TRUE(result.written.isEmpty());
+    const std::optional<pw::FailureReport> failure = test::failureOf([&] { window().generate(); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, pw::Exception::Kind::Refused);
+    EXPECT_EQ(failure->text, "You must place at least 1 tab");
+    EXPECT_EQ(failure->caption, "Error");
     EXPECT_FALSE(pw::MessageBox::lastShown()) << "the caller decides what to show";
     EXPECT_TRUE(QDir(fx.dir()).isEmpty());
 }
@@ -281,12 +287,11 @@ TEST_F(GenerateOnTheWindow, AnythingButAPlainFileAtANameRefusesTheRunAndNothingI
         test::writeFile(file("home.html"), earlier);
         const QStringList before =
             QDir(fx.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        const pw::GenerationResult result = window().generate(window().pageOptions());
-        ASSERT_TRUE(result.failure);
-        EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Refused);
-        EXPECT_TRUE(result.failure->message.startsWith(file(c.name) + " is " + c.what + ", not a file."))
-            << result.failure->message.toStdString();
-        EXPECT_TRUE(result.written.isEmpty());
+        const std::optional<pw::FailureReport> failure = test::failureOf([&] { window().generate(); });
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, pw::Exception::Kind::Refused);
+        EXPECT_TRUE(failure->text.startsWith(file(c.name) + " is " + c.what + ", not a file."))
+            << failure->text.toStdString();
         EXPECT_EQ(QDir(fx.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   before);
         EXPECT_EQ(test::readFile(file("home.html")), earlier);
@@ -298,7 +303,7 @@ TEST_F(GenerateOnTheWindow, AnythingButAPlainFileAtANameRefusesTheRunAndNothingI
         clickGenerate();
         ASSERT_TRUE(pw::MessageBox::lastShown());
         EXPECT_EQ(pw::MessageBox::lastShown()->caption, "Error");
-        EXPECT_EQ(pw::MessageBox::lastShown()->text, result.failure->message);
+        EXPECT_EQ(pw::MessageBox::lastShown()->text, failure->text);
     }
     // The window goes on working: the next run, unblocked, completes.
     QDir(fx.dir()).removeRecursively();
@@ -375,13 +380,13 @@ TEST_F(GenerateOnTheWindow, AFailedRunLeavesTheOldPageSetByteForByte)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         pw::failWriteStepForTesting(c.step, c.error);
-        const pw::GenerationResult result = window().generate(window().pageOptions());
+        const std::optional<pw::FailureReport> failure = test::failureOf([&] { window().generate(); });
         pw::failWriteStepForTesting(Step::None, 0);
-        ASSERT_TRUE(result.failure);
-        EXPECT_EQ(result.failure->kind, pw::GenerationFailure::Kind::Failed);
-        EXPECT_EQ(result.failure->message, QString(c.message).arg(fx.dir()));
-        EXPECT_TRUE(result.failure->detail.endsWith(test::reason(c.error)));
-        EXPECT_TRUE(result.written.isEmpty());
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, pw::Exception::Kind::Failed);
+        EXPECT_EQ(failure->text, QString(c.message).arg(fx.dir()) + '.');
+        EXPECT_EQ(failure->caption, "Paneweaver");
+        EXPECT_TRUE(failure->detail.endsWith(test::reason(c.error)));
         EXPECT_EQ(test::folderSnapshot(fx.dir()), before) << "every old file as it was, with its mode; no temporary";
     }
     // A full disc: the page with its large content is over the limit.

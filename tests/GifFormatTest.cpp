@@ -1,5 +1,6 @@
-#include "Support.h"
 #include "io/GifFormat.h"
+
+#include "Support.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,7 @@
+#include "ui/HelpWindow.h"
+
 #include "Support.h"
 #include "config-paneweaver.h"
-#include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "widgets/ClassicTabControl.h"
 

@@ -1,9 +1,9 @@
-#include "Support.h"
-
 #include "generate/ImageMapScan.h"
+
+#include "Support.h"
 #include "look/FrameGeometry.h"
-#include "widgets/ClassicTabControl.h"
 #include "ui/MainWindow.h"
+#include "widgets/ClassicTabControl.h"
 
 #include <gtest/gtest.h>
 

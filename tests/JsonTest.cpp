@@ -1,5 +1,6 @@
-#include "Support.h"
 #include "io/Json.h"
+
+#include "Support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,23 +1,24 @@
+#include "ui/MainWindow.h"
+
 #include "Support.h"
 #include "config-paneweaver.h"
+#include "ui/HelpWindow.h"
 #include "widgets/ClassicStatusBar.h"
 #include "widgets/ClassicTabControl.h"
 #include "widgets/FolderTree.h"
-#include "widgets/VolumeComboBox.h"
-#include "widgets/LoweredFrame.h"
 #include "widgets/LineEdit.h"
 #include "widgets/ListWidget.h"
-#include "ui/HelpWindow.h"
-#include "ui/MainWindow.h"
+#include "widgets/LoweredFrame.h"
+#include "widgets/VolumeComboBox.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QTest>
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(MainWindowTest, LayoutOfTheControls)
                         ui().clearButton,
                         ui().titleEdit,
                         ui().generateButton,
-                        reinterpret_cast<QWidget*>(ui().driveSelector),
+                        reinterpret_cast<QWidget*>(ui().volumeSelector),
                         reinterpret_cast<QWidget*>(ui().folderTree),
                         ui().helpButton,
                         ui().tabList};
@@ -198,6 +199,12 @@ TEST_F(MainWindowTest, LineBreaksNeverEnterANameOrTheTitle)
     ui().titleEdit->setText("My\nsite");
     ui().titleEdit->insert(QStringLiteral("\u2028x"));
     EXPECT_EQ(f().caption(), "My site x");
+    for (const char* control : {"\a", "\t", "\x7f", "\x1b[31m"}) {
+        ui().titleEdit->insert(QString::fromLatin1(control));
+        ui().tabNameEdit->insert(QString::fromLatin1(control));
+        EXPECT_EQ(f().caption(), "My site x") << "no control character enters the title";
+        EXPECT_EQ(ui().tabNameEdit->text(), "") << "nor a tab's name";
+    }
 }
 
 TEST_F(MainWindowTest, SizeLabelsFollowEveryResize)

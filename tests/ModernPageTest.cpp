@@ -1,7 +1,8 @@
+#include "generate/ModernPage.h"
+
 #include "Support.h"
 #include "generate/CaptureLayout.h"
 #include "generate/ContentCell.h"
-#include "generate/ModernPage.h"
 #include "generate/PageWriter.h"
 #include "generate/Windows1252.h"
 
@@ -22,7 +23,9 @@ pw::PageContent threeTabs()
             .height = 320,
             .selected = 1,
             .captions = {"Home", "About us", "Café"},
-            .areas = {{5, 39, 0}, {42, 69, 1}, {73, 99, 2}}};
+            .areas = {{5, 39, 0}, {42, 69, 1}, {73, 99, 2}},
+            .altText = false,
+            .language = "en"};
 }
 
 qsizetype occurrences(const QByteArray& text, const QByteArray& part)
@@ -64,7 +67,9 @@ QList<Link> linksOf(const QByteArray& page)
 
 TEST(ModernPage, HeadAndFrameOfThePage)
 {
-    const QByteArray page = pw::modernPage(threeTabs(), "pt-BR");
+    pw::PageContent brazilian = threeTabs();
+    brazilian.language = "pt-BR";
+    const QByteArray page = pw::modernPage(brazilian);
     EXPECT_TRUE(page.startsWith("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"))
         << page.left(120).toStdString();
     EXPECT_TRUE(page.endsWith("</html>\n"));
@@ -96,7 +101,7 @@ TEST(ModernPage, TabLinksLieOverTheirTabsInHundredthsOfTheWidth)
         {"aboutus.html", "8.4%", "5.6%", "About us", true},
         {"caf.html", "14.6%", "5.4%", "Café", false},
     };
-    EXPECT_EQ(linksOf(pw::modernPage(threeTabs(), "en")), expected);
+    EXPECT_EQ(linksOf(pw::modernPage(threeTabs())), expected);
 
     // Where the image map's areas overlap, a click goes to the earlier one: the selected tab's area
     // reaches over its left neighbour, and its link starts right of it. An area covered wholly keeps
@@ -104,12 +109,12 @@ TEST(ModernPage, TabLinksLieOverTheirTabsInHundredthsOfTheWidth)
     pw::PageContent overlapping = threeTabs();
     overlapping.areas = {{7, 37, 0}, {7, 69, 1}, {72, 99, 2}, {80, 90, 3}};
     overlapping.captions.append("Blog");
-    EXPECT_EQ(linksOf(pw::modernPage(overlapping, "en")), QList<Link>({
-                                                              {"home.html", "1.4%", "6.2%", "Home", false},
-                                                              {"aboutus.html", "7.6%", "6.4%", "About us", true},
-                                                              {"caf.html", "14.4%", "5.6%", "Café", false},
-                                                              {"blog.html", "16%", "2.2%", "Blog", false},
-                                                          }));
+    EXPECT_EQ(linksOf(pw::modernPage(overlapping)), QList<Link>({
+                                                        {"home.html", "1.4%", "6.2%", "Home", false},
+                                                        {"aboutus.html", "7.6%", "6.4%", "About us", true},
+                                                        {"caf.html", "14.4%", "5.6%", "Café", false},
+                                                        {"blog.html", "16%", "2.2%", "Blog", false},
+                                                    }));
 
     // Rounded to four decimals, and no further: 5/485 and 35/485 of the width.
     pw::PageContent page = threeTabs();
@@ -117,15 +122,14 @@ TEST(ModernPage, TabLinksLieOverTheirTabsInHundredthsOfTheWidth)
     page.areas = {{5, 39, 0}};
     page.captions = {"<&>"};
     page.selected = 0;
-    EXPECT_EQ(linksOf(pw::modernPage(page, "en")),
+    EXPECT_EQ(linksOf(pw::modernPage(page)),
               QList<Link>({{"ExtendedTab0.html", "1.0309%", "7.2165%", "&lt;&amp;&gt;", true}}));
 
     // A blank caption's link is named by its file name.
     page.captions = {"  "};
-    EXPECT_EQ(occurrences(pw::modernPage(page, "en"),
-                          R"(<a href="ExtendedTab0.html" style="left: 1.0309%; width: 7.2165%")"
-                          R"( aria-label="ExtendedTab0" aria-current="page">)"
-                          R"(<span class="visually-hidden">  </span></a>)"),
+    EXPECT_EQ(occurrences(pw::modernPage(page), R"(<a href="ExtendedTab0.html" style="left: 1.0309%; width: 7.2165%")"
+                                                R"( aria-label="ExtendedTab0" aria-current="page">)"
+                                                R"(<span class="visually-hidden">  </span></a>)"),
               1);
 }
 
@@ -134,13 +138,13 @@ TEST(ModernPage, PagesWithoutALinkOrWithoutTheirOwn)
     pw::PageContent page = threeTabs();
     page.selected = 2;
     page.areas = {{5, 39, 0}, {42, 69, 1}}; // the third tab lies beyond the window's edge
-    const QByteArray beyond = pw::modernPage(page, "en");
+    const QByteArray beyond = pw::modernPage(page);
     EXPECT_EQ(linksOf(beyond).size(), 2);
     EXPECT_FALSE(beyond.contains("aria-current"));
     EXPECT_EQ(occurrences(beyond, R"(<img src="caf.png")"), 1);
 
     page.areas = {};
-    const QByteArray none = pw::modernPage(page, "en");
+    const QByteArray none = pw::modernPage(page);
     EXPECT_FALSE(none.contains("<nav")) << "no empty navigation";
     EXPECT_EQ(occurrences(none, kStart), 1);
 }
@@ -162,9 +166,15 @@ TEST(ModernPage, TitlesThatAreBlankOrHoldControlCharacters)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const pw::PageContent page{
-            .title = c.title, .width = 485, .height = 308, .selected = 0, .captions = {c.caption}, .areas = {}};
-        const QByteArray html = pw::modernPage(page, "en");
+        const pw::PageContent page{.title = c.title,
+                                   .width = 485,
+                                   .height = 308,
+                                   .selected = 0,
+                                   .captions = {c.caption},
+                                   .areas = {},
+                                   .altText = false,
+                                   .language = "en"};
+        const QByteArray html = pw::modernPage(page);
         EXPECT_EQ(occurrences(html, "<title>" + c.documentTitle + "</title>"), 1);
         EXPECT_EQ(occurrences(html, R"(<h1 class="visually-hidden">)" + c.heading + "</h1>"), 1);
     }
@@ -172,7 +182,7 @@ TEST(ModernPage, TitlesThatAreBlankOrHoldControlCharacters)
 
 TEST(ModernPage, ContentCellBetweenTheClassicMarkers)
 {
-    const QByteArray fresh = pw::modernPage(threeTabs(), "en");
+    const QByteArray fresh = pw::modernPage(threeTabs());
     EXPECT_EQ(occurrences(fresh, kStart), 1);
     EXPECT_EQ(occurrences(fresh, kEnd), 1);
     EXPECT_EQ(occurrences(fresh, kStart + "\n\n" + kEnd + "\n"), 1) << "a blank line between the markers";
@@ -187,12 +197,11 @@ TEST(ModernPage, ContentCellBetweenTheClassicMarkers)
     const QByteArray classicPage =
         test::withContentCell(pw::toWindows1252(pw::pageLines(threeTabs()).join("\r\n") + "\r\n"), own);
     ASSERT_EQ(test::contentCell(classicPage), own);
-    const QByteArray modern = pw::modernPage(threeTabs(), "en", own);
+    const QByteArray modern = pw::modernPage(threeTabs(), own);
     EXPECT_EQ(test::contentCell(modern), own);
-    EXPECT_EQ(pw::modernPage(threeTabs(), "en", test::contentCell(modern)), modern)
-        << "made again, the page stays the same";
-    EXPECT_EQ(test::contentCell(pw::modernPage(threeTabs(), "en", "<p>x</p>")), QByteArray("<p>x</p>"));
-    EXPECT_EQ(test::contentCell(pw::modernPage(threeTabs(), "en", "")), QByteArray(""));
+    EXPECT_EQ(pw::modernPage(threeTabs(), test::contentCell(modern)), modern) << "made again, the page stays the same";
+    EXPECT_EQ(test::contentCell(pw::modernPage(threeTabs(), "<p>x</p>")), QByteArray("<p>x</p>"));
+    EXPECT_EQ(test::contentCell(pw::modernPage(threeTabs(), "")), QByteArray(""));
 }
 
 // The content cell's marks in the title are text: the page's own marks stay the only ones.
@@ -201,13 +210,13 @@ TEST(ModernPage, ContentMarksInTheTitleAreText)
     pw::PageContent page = threeTabs();
     page.title = QString::fromLatin1(kEnd + " " + kStart);
     const QByteArray own = "<p>Mine</p>\n";
-    const QByteArray html = pw::modernPage(page, "en", own);
+    const QByteArray html = pw::modernPage(page, own);
     const QByteArray escaped = "&lt;!-- ********* Do not change the code after this mark ********* --&gt; "
                                "&lt;!-- ********* Insert your own HTML code from here ********* --&gt;";
     EXPECT_EQ(occurrences(html, "<title>About us \xE2\x80\x93 " + escaped + "</title>\n"), 1);
     EXPECT_EQ(occurrences(html, R"(<h1 class="visually-hidden">)" + escaped + "</h1>\n"), 1);
     EXPECT_EQ(test::contentCell(html), own);
-    EXPECT_EQ(pw::modernPage(page, "en", test::contentCell(html)), html) << "made again, the page stays the same";
+    EXPECT_EQ(pw::modernPage(page, test::contentCell(html)), html) << "made again, the page stays the same";
 }
 
 TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
@@ -243,71 +252,6 @@ TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
     EXPECT_EQ(occurrences(css, "url(windowrightside.png)"), 1);
     EXPECT_EQ(occurrences(css, "  top: 60%;\n  height: 35.5556%;\n"), 1); // rows 27 to 42 of 45
     EXPECT_EQ(occurrences(css, ":focus-visible {\n  outline: 1px dotted #000000;"), 1);
-}
-
-TEST(LanguageTag, Forms)
-{
-    const struct {
-        const char* tag;
-        bool wellFormed;
-    } cases[] = {
-        // clang-format off
-        {"de", true},           {"pt-BR", true},         {"zh-Hant-TW", true},  {"en-US-x-foo", true},
-        {"es-419", true},       {"sr-Latn-RS", true},    {"de-CH-1996", true},  {"zh-yue-HK", true},
-        {"ast", true},          {"x-private", true},     {"EN-us", true},       {"en-a-bbb-x-a-ccc", true},
-        {"sl-rozaj-biske", true},
-        {"", false},            {"en_US", false},        {"e", false},          {"123", false},
-        {"en US", false},       {" de", false},          {"de ", false},        {"de\n", false},
-        {"de-", false},         {"-de", false},          {"en--US", false},     {"abcdefghi", false},
-        {"en-x", false},        {"en-a", false},         {"x", false},          {"en-US-toolongvariant", false},
-        {"de-DE.UTF-8", false}, {"en-Latn-Latn", false}, {"caf\u00e9", false},
-        // clang-format on
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(pw::isLanguageTag(QString::fromUtf8(c.tag)), c.wellFormed) << '"' << c.tag << '"';
-}
-
-TEST(LanguageTag, FromTheLocale)
-{
-    const struct {
-        const char* locale;
-        const char* tag;
-    } names[] = {
-        // clang-format off
-        {"de_DE.UTF-8", "de-DE"}, {"pt_BR", "pt-BR"},          {"sr_RS@latin", "sr-RS"},
-        {"C", "en"},              {"POSIX", "en"},             {"", "en"},
-        {"C.UTF-8", "en"},        {"de", "de"},                {"ast_ES.UTF-8", "ast-ES"},
-        {"en_US.ISO-8859-1", "en-US"}, {"DE_de", "de-DE"},     {"ca_ES@valencia", "ca-ES"},
-        {"es_419", "es-419"},     {"de_Bayern", "de"},         {"/usr/lib/locale/de_DE", "en"},
-        {"en_", "en"},
-        // clang-format on
-    };
-    for (const auto& n : names) {
-        const QString tag = pw::languageOfLocale(QString::fromUtf8(n.locale));
-        EXPECT_EQ(tag, QString::fromUtf8(n.tag)) << '"' << n.locale << '"';
-        EXPECT_TRUE(pw::isLanguageTag(tag)) << '"' << n.locale << '"';
-    }
-
-    // The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty names the language.
-    const struct {
-        const char* name;
-        QList<std::pair<QString, QString>> variables;
-        const char* tag;
-    } environments[] = {
-        {"LC_ALL over all", {{"LC_ALL", "fr_FR.UTF-8"}, {"LC_MESSAGES", "de_DE"}, {"LANG", "it_IT"}}, "fr-FR"},
-        {"LC_MESSAGES over LANG", {{"LC_MESSAGES", "de_DE"}, {"LANG", "it_IT"}}, "de-DE"},
-        {"an empty LC_ALL counts as unset", {{"LC_ALL", ""}, {"LANG", "it_IT.UTF-8"}}, "it-IT"},
-        {"LANG alone", {{"LANG", "pt_BR.UTF-8"}}, "pt-BR"},
-        {"LC_ALL=C names no language", {{"LC_ALL", "C"}, {"LANG", "de_DE.UTF-8"}}, "en"},
-        {"other categories do not count", {{"LC_CTYPE", "de_DE.UTF-8"}, {"LANGUAGE", "fr"}}, "en"},
-        {"nothing set", {}, "en"},
-    };
-    for (const auto& e : environments) {
-        QProcessEnvironment environment;
-        for (const auto& [variable, value] : e.variables)
-            environment.insert(variable, value);
-        EXPECT_EQ(pw::localeLanguage(environment), QString::fromUtf8(e.tag)) << e.name;
-    }
 }
 
 } // namespace

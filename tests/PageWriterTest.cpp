@@ -1,7 +1,7 @@
-#include "Support.h"
-
-#include "config-paneweaver.h"
 #include "generate/PageWriter.h"
+
+#include "Support.h"
+#include "config-paneweaver.h"
 #include "io/FileStore.h"
 
 #include <QRegularExpression>
@@ -19,7 +19,7 @@ void writePage(const QTemporaryDir& dir, const QString& name, const pw::PageCont
 {
     const pw::Folder folder(dir.path());
     pw::FileTransaction files(folder);
-    pw::writeTabPage(files, name, page, {}, content);
+    files.write(name, pw::classicPage(page, content));
     files.commit();
 }
 
@@ -158,7 +158,9 @@ TEST(PageWriter, AltTextsAreEscapedWhenAskedFor)
                          .areas = {{5, 20, 0}, {23, 40, 1}, {43, 60, 2}}};
     const QStringList plain = pw::pageLines(page);
     EXPECT_FALSE(plain.join("\n").contains("ALT="));
-    const QStringList lines = pw::pageLines(page, {.altText = true});
+    pw::PageContent withAlt = page;
+    withAlt.altText = true;
+    const QStringList lines = pw::pageLines(withAlt);
     ASSERT_EQ(lines.size(), plain.size());
     EXPECT_EQ(lines[12], R"(<AREA SHAPE="RECT" COORDS="5,27,20,42" HREF="ab.html" ALT="A&amp;B">)");
     EXPECT_EQ(lines[13], R"(<AREA SHAPE="RECT" COORDS="23,27,40,42" HREF="home.html" ALT="&lt;Home&gt;">)");

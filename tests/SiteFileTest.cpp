@@ -1,7 +1,9 @@
-#include "Support.h"
 #include "generate/SiteFile.h"
-#include "look/FrameGeometry.h"
+
+#include "Support.h"
+#include "generate/PageForms.h"
 #include "io/FileName.h"
+#include "look/FrameGeometry.h"
 
 #include <QFile>
 
@@ -14,17 +16,25 @@
 #include <unistd.h>
 
 namespace pw {
-inline void PrintTo(const SiteDefinition& s, std::ostream* os) { *os << siteFileBytes(s).toStdString(); }
+inline void PrintTo(const Site& s, std::ostream* os) { *os << siteFileBytes(s).toStdString(); }
 } // namespace pw
 
 namespace {
 
-using pw::SiteDefinition;
+using SiteDefinition = pw::Site;
 
-SiteDefinition site(const QString& title, QSize size, const QStringList& tabs, const char* pages = "classic",
-                    const QString& lang = {}, bool gif = true, bool alt = false)
+pw::Site site(const QString& title, QSize size, const QStringList& tabs, const char* pages = "classic",
+              const QString& lang = {}, bool gif = true, bool alt = false)
 {
-    return {title, size.width(), size.height(), tabs, QString::fromLatin1(pages), lang, gif, alt};
+    pw::Site site;
+    site.setTitle(title);
+    site.size = size;
+    site.tabs = tabs;
+    site.form = pw::pageFormNamed(QString::fromLatin1(pages)).value();
+    site.language = lang;
+    site.gif = gif;
+    site.alt = alt;
+    return site;
 }
 
 // The message and the detail of the failure, or "no failure".
@@ -130,7 +140,12 @@ TEST(SiteFile, EscapesWhatJsonRequiresAndNothingElse)
         EXPECT_TRUE(bytes.contains("  \"title\": \"" + c.json + "\",\n")) << bytes.toStdString();
         EXPECT_TRUE(bytes.contains("    \"" + c.json + "\",\n")) << bytes.toStdString();
         EXPECT_TRUE(QString::fromUtf8(bytes).toUtf8() == bytes) << "the file is not well-formed UTF-8";
-        EXPECT_EQ(pw::readSiteFile(bytes, QStringLiteral("paneweaver.json")), written);
+        // No title or caption may hold a control character: such a file is refused, naming the field.
+        if (pw::hasControlCharacter(c.text))
+            EXPECT_EQ(failureOf([&] { pw::readSiteFile(bytes, QStringLiteral("paneweaver.json")); }).first,
+                      "paneweaver.json: \"title\" must not hold control characters (U+0000 to U+001F, U+007F)");
+        else
+            EXPECT_EQ(pw::readSiteFile(bytes, QStringLiteral("paneweaver.json")), written);
     }
 }
 
@@ -191,7 +206,11 @@ TEST(SiteFile, ReadsFilesItDidNotWrite)
         {"unknown keys, another order, CR LF",
          "{\r\n\"tabs\": [\"A\", \"B\"],\r\n\"theme\": {\"dark\": [1, 2]},\r\n\"alt\": true,\r\n\"height\": 8192,"
          "\r\n\"width\": 160,\r\n\"format\": 1,\r\n\"comment\": null\r\n}",
-         site({}, {160, 8192}, {QStringLiteral("A"), QStringLiteral("B")}, "classic", {}, true, true)},
+         [] {
+             pw::Site s = site({}, {160, 8192}, {QStringLiteral("A"), QStringLiteral("B")}, "classic", {}, true, true);
+             s.otherFields = {{QStringLiteral("theme"), "{\"dark\": [1, 2]}"}, {QStringLiteral("comment"), "null"}};
+             return s;
+         }()},
         {"a byte order mark", "\xef\xbb\xbf{\"format\": 1, \"width\": 300, \"height\": 200, \"tabs\": [\"A\"]}",
          site({}, {300, 200}, {QStringLiteral("A")})},
         {"whole numbers in other notations", R"({"format": 1.0, "width": 4.85e2, "height": 308.0, "tabs": ["A"]})",
@@ -309,7 +328,7 @@ const BadCase kBadFiles[] = {
      "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
     {withField(R"("lang": "1en")"),
      "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
-    {withField(R"("lang": "abcd")"),
+    {withField(R"("lang": "abcdefghi")"),
      "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
     {withField(R"("lang": "en-Latn-verylongsub")"),
      "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},

@@ -2,11 +2,11 @@
 #include "app/Startup.h"
 #include "generate/ContentCell.h"
 #include "generate/SiteFile.h"
+#include "ui/MainWindow.h"
 #include "widgets/FolderTree.h"
 #include "widgets/LineEdit.h"
 #include "widgets/ListWidget.h"
 #include "widgets/MessageBox.h"
-#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -33,19 +33,20 @@ int runBatch(const QStringList& args, QString* err = nullptr)
     return run.status;
 }
 
-void writeSite(const QString& folder, const pw::SiteDefinition& site)
+void writeSite(const QString& folder, const pw::Site& site)
 {
     test::writeFile(folder + "/" + pw::kSiteFileName, pw::siteFileBytes(site));
 }
 
-const pw::SiteDefinition kSite{.title = "Pixel Garden",
-                               .width = 520,
-                               .height = 330,
-                               .tabs = {"Home", "Plants", "Contact"},
-                               .pages = "classic",
-                               .lang = "de",
-                               .gif = true,
-                               .alt = true};
+const pw::Site kSite = [] {
+    pw::Site site;
+    site.setTitle("Pixel Garden");
+    site.size = QSize(520, 330);
+    site.tabs = QStringList{"Home", "Plants", "Contact"};
+    site.language = "de";
+    site.alt = true;
+    return site;
+}();
 
 class SiteWindow : public ::testing::Test {
 public:
@@ -156,10 +157,9 @@ TEST(SiteBatch, OptionsBesideSiteReplaceTheRecordedOnesAndAreRecorded)
     ASSERT_EQ(runBatch({"--site", dir.path(), "--title", "New", "--size", "600x400", "--no-gif", "--", "Home", "Plants",
                         "Contact", "News"}),
               0);
-    pw::SiteDefinition changed = kSite;
-    changed.title = "New";
-    changed.width = 600;
-    changed.height = 400;
+    pw::Site changed = kSite;
+    changed.setTitle("New");
+    changed.size = QSize(600, 400);
     changed.gif = false;
     changed.tabs.append("News");
     EXPECT_EQ(pw::loadSiteFile(dir.filePath("paneweaver.json")), changed);
@@ -234,7 +234,7 @@ TEST(SiteBatch, ContentIsKeptWhenTheSiteSwitchesItsPageForm)
     EXPECT_TRUE(modern.contains(kStart + own + kEnd));
     for (const char* file : {"about.png", "home.png", "windowbottom.png", "window.css"})
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(file))) << file;
-    EXPECT_EQ(pw::loadSiteFile(dir.filePath("paneweaver.json")).pages, "modern");
+    EXPECT_EQ(pw::loadSiteFile(dir.filePath("paneweaver.json")).form, pw::PageForm::Modern);
 
     ASSERT_EQ(runBatch({"--site", dir.path(), "--pages", "classic"}), 0);
     const QByteArray classic = test::readFile(dir.filePath("about.html"));
@@ -272,7 +272,7 @@ TEST_F(SiteWindow, TheSystemMenusModernPagesWritesWhatTheBatchProgramWrites)
     EXPECT_TRUE(modern->isCheckable());
     const QImage before = fx.windowImage();
     modern->trigger();
-    EXPECT_TRUE(window().modernPages());
+    EXPECT_EQ(window().site().form, pw::PageForm::Modern);
     EXPECT_EQ(fx.windowImage(), before) << "nothing in the captured window changes";
 
     fx.typeTabs({"Home", "Plants"});

@@ -1,18 +1,18 @@
 #include "Support.h"
 
+#include "io/FileName.h"
 #include "look/ClassicPalette.h"
+#include "look/FrameGeometry.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
 #include "widgets/ClassicStatusBar.h"
 #include "widgets/ClassicTabControl.h"
 #include "widgets/FolderTree.h"
-#include "widgets/VolumeComboBox.h"
 #include "widgets/LineEdit.h"
-#include "widgets/WindowSurface.h"
-#include "look/FrameGeometry.h"
 #include "widgets/ListWidget.h"
 #include "widgets/LoweredFrame.h"
-#include "ui/HelpWindow.h"
-#include "ui/MainWindow.h"
-#include "io/FileName.h"
+#include "widgets/VolumeComboBox.h"
+#include "widgets/WindowSurface.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +27,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +189,16 @@ QByteArray reportUnderFileSizeLimit(unsigned long limit, const std::function<QBy
     return report;
 }
 
+std::optional<pw::FailureReport> failureOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        return pw::describeFailure(e);
+    }
+    return std::nullopt;
+}
+
 QWidget* nextTabStop(QWidget* from)
 {
     for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
@@ -256,7 +266,7 @@ MainWindowParts::MainWindowParts(const pw::MainWindow& w)
     , widthText(part<QLabel>(w, "widthText"))
     , tabListBevel(part<pw::LoweredFrame>(w, "tabListBevel"))
     , destinationPanel(part<pw::LoweredFrame>(w, "destinationPanel"))
-    , driveSelector(part<pw::VolumeComboBox>(w, "driveSelector"))
+    , volumeSelector(part<pw::VolumeComboBox>(w, "volumeSelector"))
     , folderTree(part<pw::FolderTree>(w, "folderTree"))
     , helpText(part<QPlainTextEdit>(w.helpWindow(), "helpText"))
     , helpOkButton(part<QPushButton>(w.helpWindow(), "okButton"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Exceptions.h"
 #include "generate/ContentCell.h"
 
 #include <QByteArray>
@@ -16,10 +17,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
-
-#include <ostream>
 
 class QLabel;
 class QPlainTextEdit;
@@ -108,6 +109,9 @@ ProgramRun runWithoutDisplay(const QString& program, const QStringList& args, co
 // ignored, so that a write returns short) and returns what the work reported.
 QByteArray reportUnderFileSizeLimit(unsigned long limit, const std::function<QByteArray()>& work);
 
+// How the work's failure is reported, if it throws one.
+std::optional<pw::FailureReport> failureOf(const std::function<void()>& work);
+
 // The next control that Tab moves the focus to.
 QWidget* nextTabStop(QWidget* from);
 
@@ -136,7 +140,7 @@ struct MainWindowParts {
     QLabel* widthText;
     pw::LoweredFrame* tabListBevel;
     pw::LoweredFrame* destinationPanel;
-    pw::VolumeComboBox* driveSelector;
+    pw::VolumeComboBox* volumeSelector;
     pw::FolderTree* folderTree;
     QPlainTextEdit* helpText;
     QPushButton* helpOkButton;

@@ -1,5 +1,6 @@
-#include "Support.h"
 #include "generate/TabFileStem.h"
+
+#include "Support.h"
 
 #include <QRegularExpression>
 

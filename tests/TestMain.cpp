@@ -8,6 +8,6 @@ int main(int argc, char** argv)
     // ctest learns the tests' names from this list, without an application object.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    const auto app = startOffscreen(argv[0]);
+    const auto app = pw::startOffscreen(argv[0]);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
+#include "io/Volumes.h"
+
 #include "Support.h"
 #include "io/FileName.h"
-#include "io/Volumes.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "HelpWindow.h"
 
 #include "config-paneweaver.h"
-#include "generate/Settings.h"
+#include "generate/ProjectAddresses.h"
 #include "look/ClassicPalette.h"
 #include "widgets/PushButton.h"
 
@@ -54,8 +54,8 @@ QStringList HelpWindow::helpLines()
         QStringLiteral("once. The site is kept in paneweaver.json in that directory."),
         QString(),
         QStringLiteral("Get the latest version at "),
-        QString::fromLatin1(settings::kWebAddress),
-        QStringLiteral("You can reach me at %1.").arg(QString::fromLatin1(settings::kContactAddress)),
+        QString::fromLatin1(addresses::kWebAddress),
+        QStringLiteral("You can reach me at %1.").arg(QString::fromLatin1(addresses::kContactAddress)),
         QString(),
     };
 }

@@ -1,31 +1,31 @@
 #include "MainWindow.h"
 
 #include "HelpWindow.h"
-#include "config-paneweaver.h"
+#include "generate/SiteDocument.h"
 #include "generate/SiteFile.h"
 #include "generate/TemplateWindow.h"
+#include "io/FileName.h"
 #include "widgets/ClassicStatusBar.h"
 #include "widgets/ClassicTabControl.h"
 #include "widgets/FolderTree.h"
-#include "widgets/VolumeComboBox.h"
-#include "widgets/LineEdit.h"
-#include "io/FileName.h"
-#include "widgets/WindowSurface.h"
 #include "widgets/Handlers.h"
+#include "widgets/LineEdit.h"
 #include "widgets/ListWidget.h"
 #include "widgets/LoweredFrame.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PushButton.h"
+#include "widgets/VolumeComboBox.h"
+#include "widgets/WindowSurface.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QValidator>
 
-#include <algorithm>
 #include <limits>
-#include <sys/stat.h>
 
 namespace pw {
 
@@ -52,10 +52,22 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
     return named(new PushButton(text, parent), name, geometry);
 }
 
+// Takes no control character, as no title or tab caption may hold one; line breaks become blanks.
+class NoControlCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        LineEdit::replaceLineBreaks(input);
+        return hasControlCharacter(input) ? Invalid : Acceptable;
+    }
+};
+
 LineEdit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
     auto* edit = named(new LineEdit(text, parent), name, geometry);
     edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setValidator(new NoControlCharacters(edit));
     return edit;
 }
 
@@ -66,12 +78,7 @@ class MainWindow::Template : public TemplateWindow {
 public:
     explicit Template(MainWindow& window) : m_window(window), m_screen(window) {}
 
-    QStringList tabs() const override { return m_window.tabs(); }
     void selectTab(int index) override { m_window.selectTab(index); }
-    QString title() const override { return m_window.pageTitle(); }
-    int width() const override { return m_window.width(); }
-    int height() const override { return m_window.height(); }
-    QString destination() const override { return m_window.destination(); }
     const DrawingSurface& screen() const override { return m_screen; }
 
 private:
@@ -79,10 +86,10 @@ private:
     WindowSurface m_screen;
 };
 
-MainWindow::MainWindow(QWidget* parent) : ClassicWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : ClassicWindow(parent), m_document(new SiteDocument(this))
 {
-    setCaption(QStringLiteral("Paneweaver v%1").arg(QLatin1String(config::kVersion)));
-    resize(kDefaultWindowSize);
+    setCaption(m_document->site().caption());
+    resize(m_document->site().size);
     createControls();
     setKeyboardOrder();
     connectHandlers();
@@ -113,13 +120,13 @@ void MainWindow::createControls()
     m_addButton = makeButton(page, "addButton", QStringLiteral("Add"), QRect(168, 80, 75, 25));
     m_removeButton = makeButton(page, "removeButton", QStringLiteral("Remove"), QRect(168, 112, 75, 25));
     m_clearButton = makeButton(page, "clearButton", QStringLiteral("Clear"), QRect(168, 144, 75, 25));
-    m_titleEdit = makeEdit(page, "titleEdit", QLatin1String(kDefaultPageTitle), QRect(56, 228, 353, 21));
+    m_titleEdit = makeEdit(page, "titleEdit", m_document->site().title, QRect(56, 228, 353, 21));
     m_generateButton = makeButton(page, "generateButton", QStringLiteral("Generate!"), QRect(372, 32, 73, 25));
     auto* destinationPanel = named(new LoweredFrame(LoweredFrame::Kind::Panel, page), "destinationPanel",
                                    QRect(256, 64, 209, 153));
-    m_driveSelector = named(new VolumeComboBox(destinationPanel), "driveSelector", QRect(32, 8, 145, 19));
+    m_volumeSelector = named(new VolumeComboBox(destinationPanel), "volumeSelector", QRect(32, 8, 145, 19));
     m_folderTree = named(new FolderTree(destinationPanel), "folderTree", QRect(8, 32, 193, 113));
-    m_driveSelector->setFolderTree(m_folderTree);
+    m_volumeSelector->setFolderTree(m_folderTree);
     m_helpButton = makeButton(page, "helpButton", QStringLiteral("Help"), QRect(292, 32, 73, 25));
     m_tabList = named(new ListWidget(page), "tabList", QRect(24, 64, 137, 145));
 }
@@ -127,7 +134,7 @@ void MainWindow::createControls()
 void MainWindow::setKeyboardOrder()
 {
     QWidget* const order[] = {m_tabs,        m_tabNameEdit, m_addButton,      m_removeButton,
-                              m_clearButton, m_titleEdit,   m_generateButton, m_driveSelector,
+                              m_clearButton, m_titleEdit,   m_generateButton, m_volumeSelector,
                               m_folderTree,  m_helpButton,  m_tabList};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
@@ -149,6 +156,12 @@ void MainWindow::connectHandlers()
             [this](int index) { m_tabList->appendEntry(m_tabs->tabs().at(index)); });
     connect(m_tabs, &ClassicTabControl::tabRemoved, m_tabList, &ListWidget::removeEntry);
     connect(m_tabs, &ClassicTabControl::cleared, m_tabList, &ListWidget::clear);
+    connect(m_document, &SiteDocument::tabAppended, m_tabs,
+            [this](int index) { m_tabs->addTab(m_document->site().tabs.at(index)); });
+    connect(m_document, &SiteDocument::tabRemoved, m_tabs, &ClassicTabControl::removeTab);
+    connect(m_document, &SiteDocument::tabsCleared, m_tabs, &ClassicTabControl::clear);
+    connect(m_document, &SiteDocument::captionChanged, this, &MainWindow::showCaption);
+    connect(m_document, &SiteDocument::siteReset, this, &MainWindow::showSite);
     connect(m_folderTree, &FolderTree::directoryChanged, this, &MainWindow::clearStatus);
     connectHandler(m_folderTree, &FolderTree::entered, this, &MainWindow::onFolderEntered);
 
@@ -159,7 +172,7 @@ void MainWindow::connectHandlers()
     auto* openSiteAction = new QAction(tr("Open site..."), this);
     openSiteAction->setObjectName(QStringLiteral("openSiteAction"));
     connectHandler(openSiteAction, &QAction::triggered, this, &MainWindow::onOpenSiteTriggered);
-    connect(m_modernPagesAction, &QAction::toggled, this, &MainWindow::clearStatus);
+    connect(m_modernPagesAction, &QAction::toggled, this, &MainWindow::onModernPagesToggled);
     addSystemMenuAction(openSiteAction);
     addSystemMenuAction(m_modernPagesAction);
 }
@@ -180,39 +193,50 @@ void MainWindow::setDestination(const QString& folder) { m_folderTree->setDirect
 
 void MainWindow::selectTab(int index) { m_tabs->setCurrentIndex(index); }
 
-PageOptions MainWindow::pageOptions() const
+const Site& MainWindow::site() const { return m_document->site(); }
+
+void MainWindow::setSite(const Site& site) { m_document->setSite(site); }
+
+void MainWindow::showSite()
 {
-    return {.altText = m_alt,
-            .gif = m_gif,
-            .keepContent = true,
-            .form = modernPages() ? PageForm::Modern : PageForm::Classic,
-            .language = m_language};
+    const Site& site = m_document->site();
+    {
+        const QSignalBlocker blockTitle(m_titleEdit);
+        const QSignalBlocker blockForm(m_modernPagesAction);
+        m_titleEdit->setText(site.title);
+        m_modernPagesAction->setChecked(site.form == PageForm::Modern);
+    }
+    m_tabs->clear();
+    for (const QString& tab : site.tabs)
+        m_tabs->addTab(tab);
+    m_tabNameEdit->clear();
+    resize(site.size);
+    showCaption();
+    clearStatus();
 }
+
+void MainWindow::showCaption() { setCaption(m_document->site().caption()); }
 
 void MainWindow::setModernPages(bool on) { m_modernPagesAction->setChecked(on); }
 
-bool MainWindow::modernPages() const { return m_modernPagesAction->isChecked(); }
+void MainWindow::onModernPagesToggled(bool on)
+{
+    m_document->setForm(on ? PageForm::Modern : PageForm::Classic);
+    clearStatus();
+}
 
 void MainWindow::openSite(const QString& fileOrFolder)
 {
-    struct stat st {};
-    const bool isFile = ::stat(encodeFileName(fileOrFolder).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
-    const QString folder = isFile ? fileOrFolder.left(std::max<qsizetype>(1, fileOrFolder.lastIndexOf(u'/')))
-                                  : fileOrFolder;
-    if (!isFile && !hasSiteFile(folder))
-        throw SiteFileError(tr("%1 holds no site file (%2)").arg(folder, QLatin1String(kSiteFileName)));
-    const SiteDefinition site = loadSiteFile(isFile ? fileOrFolder : siteFileIn(folder));
-    setDestination(folder);
-    clearTabs();
-    for (const QString& tab : site.tabs)
-        addTab(tab);
-    setPageTitle(site.title);
-    resize(site.width, site.height);
-    setModernPages(site.pages == QLatin1String(kModernPages));
-    m_language = site.lang;
-    m_gif = site.gif;
-    m_alt = site.alt;
-    clearStatus();
+    const SiteLocation location = locateSite(fileOrFolder);
+    if (!location.exists) {
+        setDestination(location.folder);
+        m_statusBar->setText(
+            tr("%1 holds no site file: Generate! makes a new site there").arg(displayFileName(location.folder)));
+        return;
+    }
+    const Site site = loadSiteFile(location.file);
+    setDestination(location.folder);
+    setSite(site);
 }
 
 void MainWindow::onFolderEntered(const QString& folder)
@@ -232,30 +256,27 @@ void MainWindow::onOpenSiteTriggered()
         openSite(folder);
 }
 
-QStringList MainWindow::tabs() const { return m_tabs->tabs(); }
+QStringList MainWindow::tabs() const { return site().tabs; }
 
-QString MainWindow::pageTitle() const { return m_titleEdit->text(); }
+QString MainWindow::pageTitle() const { return site().title; }
 
 QString MainWindow::destination() const { return m_folderTree->directory(); }
 
 QString MainWindow::statusText() const { return m_statusBar->text(); }
 
-GenerationResult MainWindow::generate(const PageOptions& options)
+GenerationResult MainWindow::generate(const RunOptions& options)
 {
     // The status bar lies in the bottom piece's rows: it must be empty while the window is copied.
     clearStatus();
     Template window(*this);
-    const GenerationResult result = runGeneration(window, options);
-    if (!result.failure) {
-        const QString written =
-            QStringLiteral("%1 files written to %2").arg(result.written.size()).arg(displayFileName(destination()));
-        const QString warnings = displayFileName(result.warnings.join(u'\n'));
-        m_statusBar->setText(warnings.isEmpty()
-                                 ? written
-                                 : written + QStringLiteral(". ") + QString(warnings).replace(u'\n', u' '));
-        // The bar cuts a long text off; its tooltip holds all of it, a warning a line.
-        m_statusBar->setToolTip(warnings.isEmpty() ? written + u'.' : written + QStringLiteral(".\n") + warnings);
-    }
+    const GenerationResult result = runGeneration(site(), destination(), window, options);
+    const QString written =
+        QStringLiteral("%1 files written to %2").arg(result.written.size()).arg(displayFileName(destination()));
+    const QString warnings = displayFileName(result.warnings.join(u'\n'));
+    m_statusBar->setText(warnings.isEmpty() ? written
+                                            : written + QStringLiteral(". ") + QString(warnings).replace(u'\n', u' '));
+    // The bar cuts a long text off; its tooltip holds all of it, a warning a line.
+    m_statusBar->setToolTip(warnings.isEmpty() ? written + u'.' : written + QStringLiteral(".\n") + warnings);
     return result;
 }
 
@@ -264,7 +285,7 @@ void MainWindow::onAddClicked()
     const QString name = m_tabNameEdit->text();
     if (name.isEmpty())
         return;
-    m_tabs->addTab(name);
+    m_document->appendTab(name);
     m_tabNameEdit->setText(QString());
     clearStatus();
     m_tabs->repaint();
@@ -275,14 +296,14 @@ void MainWindow::onRemoveClicked()
     const int row = m_tabList->selectedRow();
     if (row == -1)
         return;
-    m_tabs->removeTab(row);
+    m_document->removeTab(row);
     m_tabNameEdit->setText(QString());
     clearStatus();
 }
 
 void MainWindow::clearTabs()
 {
-    m_tabs->clear();
+    m_document->clearTabs();
     m_tabNameEdit->setText(QString());
     clearStatus();
 }
@@ -297,12 +318,13 @@ void MainWindow::onTabListPicked()
 
 void MainWindow::onTitleChanged()
 {
-    setCaption(m_titleEdit->text());
+    m_document->setTitle(m_titleEdit->text());
     clearStatus();
 }
 
 void MainWindow::onResized()
 {
+    m_document->setSize(size());
     m_heightText->setText(QString::number(height()));
     m_heightText->adjustSize();
     m_widthText->setText(QString::number(width()));
@@ -310,16 +332,7 @@ void MainWindow::onResized()
     clearStatus();
 }
 
-void MainWindow::onGenerateClicked()
-{
-    const GenerationResult result = generate(pageOptions());
-    if (!result.failure)
-        return;
-    if (result.failure->kind == GenerationFailure::Kind::Refused)
-        MessageBox::showError(result.failure->text, result.failure->detail);
-    else
-        MessageBox::showFailure(result.failure->text, result.failure->detail);
-}
+void MainWindow::onGenerateClicked() { generate(); }
 
 HelpWindow& MainWindow::helpWindow() const
 {

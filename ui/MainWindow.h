@@ -1,8 +1,7 @@
 #pragma once
 
 #include "generate/GenerationRun.h"
-#include "generate/PageOptions.h"
-#include "generate/Defaults.h"
+#include "generate/Site.h"
 #include "widgets/ClassicWindow.h"
 
 #include <QStringList>
@@ -21,10 +20,11 @@ class LineEdit;
 class ListWidget;
 class HelpWindow;
 class LoweredFrame;
+class SiteDocument;
 
 // The main window: the tab list, the page title, the size display, the destination chooser,
 // "Help" and "Generate!". Its own frame, title bar and tab row are the picture the pages are
-// made of. Every value lives in a control; the window keeps no data of its own.
+// made of. It shows and edits one site (SiteDocument); its controls keep no copy of their own.
 class MainWindow : public ClassicWindow {
     Q_OBJECT
 public:
@@ -36,20 +36,22 @@ public:
     void setPageTitle(const QString& title);    // types the title in place of the old one
     void setDestination(const QString& folder); // throws InOutError when it cannot be entered
     void selectTab(int index);                  // clicks the tab; -1 selects none
-    // Writes the page set as "Generate!" does, with the given options, and says in the status bar
-    // what it wrote; it shows no box: the caller reports a failure.
-    GenerationResult generate(const PageOptions& options);
-    // What "Generate!" writes: each page's own content kept, and the site's options (a new window:
-    // classic pages with a GIF beside every bitmap, no ALT texts, the locale's language).
-    PageOptions pageOptions() const;
+    // Writes the page set as "Generate!" does and says in the status bar what it wrote. It shows
+    // no box: a run that is refused or fails throws, and the caller reports it.
+    GenerationResult generate(const RunOptions& options = {});
 
-    // Loads the site that a site file records, given the file or its folder: its tabs, title,
-    // size and options, and its folder as the destination. Throws SiteFileError or InOutError and
-    // changes nothing when the site cannot be loaded.
+    // The site the window shows; a new window's has no tabs, the start-up title and size, classic
+    // pages with a GIF beside every bitmap, no ALT texts and the locale's language.
+    const Site& site() const;
+    // Shows the site: its tabs, title, size and page form; the options no control shows are kept
+    // for the next run.
+    void setSite(const Site& site);
+    // Loads the site that a site file records, given the file or its folder, and makes its folder
+    // the destination. A folder without a site file only becomes the destination. Throws
+    // SiteFileError or InOutError and changes nothing when the site cannot be loaded.
     void openSite(const QString& fileOrFolder);
     // The system menu's "Modern pages".
     void setModernPages(bool on);
-    bool modernPages() const;
 
     QStringList tabs() const;
     QString pageTitle() const;
@@ -76,8 +78,12 @@ private:
     void clearStatus();
     void onFolderEntered(const QString& folder);
     void onOpenSiteTriggered();
+    void onModernPagesToggled(bool on);
+    // Show what the site says, with the controls' own signals held back.
+    void showSite();
+    void showCaption();
 
-    // The tab control owns the tab names; the tab list follows it.
+    // The tab control shows the site's tabs; the tab list follows it.
     ClassicTabControl* m_tabs;
     ClassicStatusBar* m_statusBar;
     LineEdit* m_tabNameEdit;
@@ -90,14 +96,11 @@ private:
     LineEdit* m_titleEdit;
     QPushButton* m_helpButton;
     QPushButton* m_generateButton;
-    VolumeComboBox* m_driveSelector;
+    VolumeComboBox* m_volumeSelector;
     FolderTree* m_folderTree;
     mutable HelpWindow* m_helpWindow = nullptr;
     QAction* m_modernPagesAction;
-    // The options a loaded site brings that no control shows.
-    QString m_language;
-    bool m_gif = true;
-    bool m_alt = false;
+    SiteDocument* m_document;
 };
 
 } // namespace pw

@@ -1,7 +1,7 @@
 #include "widgets/Application.h"
 
-#include "look/font/ClassicFont.h"
 #include "look/ClassicPalette.h"
+#include "look/font/ClassicFont.h"
 #include "widgets/WholePixelStyle.h"
 
 #include <QDir>
@@ -10,12 +10,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <dlfcn.h>
 #include <exception>
+#include <pwd.h>
 #include <system_error>
 #include <thread>
-
-#include <dlfcn.h>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace pw {

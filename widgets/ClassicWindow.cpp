@@ -1,14 +1,14 @@
 #include "widgets/ClassicWindow.h"
 
-#include "look/font/ClassicFont.h"
 #include "look/ClassicPaint.h"
 #include "look/ClassicPalette.h"
+#include "look/font/ClassicFont.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QShortcut>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 namespace pw {
 

@@ -5,10 +5,6 @@
 
 namespace pw {
 
-void reportFailure(const std::exception& failure)
-{
-    const auto* ours = dynamic_cast<const Exception*>(&failure);
-    MessageBox::showFailure(failureText(failure), ours ? ours->detail() : QString());
-}
+void reportFailure(const std::exception& failure) { MessageBox::showFailure(describeFailure(failure)); }
 
 } // namespace pw

@@ -5,8 +5,7 @@
 
 namespace pw {
 
-// The default report of a failure that left an event handler: a box captioned with the
-// application's name that shows failureText() and the detail.
+// The report of a failure that left an event handler: the box that describeFailure() describes.
 void reportFailure(const std::exception& failure);
 
 // Runs an event handler of the program; a failure that leaves it ends it and is reported, and

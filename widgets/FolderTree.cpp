@@ -1,13 +1,13 @@
 #include "widgets/FolderTree.h"
 
+#include "core/Exceptions.h"
+#include "io/FileName.h"
 #include "look/ClassicPaint.h"
 #include "look/ClassicPalette.h"
 #include "widgets/ErrorReport.h"
-#include "core/Exceptions.h"
-#include "io/FileName.h"
 
-#include <QDir>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <dirent.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace pw {

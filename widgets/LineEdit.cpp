@@ -12,13 +12,18 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
-        static const QRegularExpression lineBreak(QStringLiteral(R"(\r\n|[\r\n\x{2028}\x{2029}])"));
-        input.replace(lineBreak, QStringLiteral(" "));
+        LineEdit::replaceLineBreaks(input);
         return Acceptable;
     }
 };
 
 } // namespace
+
+void LineEdit::replaceLineBreaks(QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral(R"(\r\n|[\r\n\x{2028}\x{2029}])"));
+    text.replace(lineBreak, QStringLiteral(" "));
+}
 
 LineEdit::LineEdit(const QString& text, QWidget* parent) : QLineEdit(parent)
 {

@@ -10,6 +10,10 @@ class LineEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit LineEdit(const QString& text, QWidget* parent = nullptr);
+
+    // Each line break in the text becomes one blank; a validator set in place of the edit's own
+    // calls this first.
+    static void replaceLineBreaks(QString& text);
 };
 
 } // namespace pw

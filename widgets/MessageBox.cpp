@@ -53,14 +53,9 @@ QString withDetail(const QString& text, const QString& detail)
 }
 } // namespace
 
-void MessageBox::showError(const QString& text, const QString& detail)
+void MessageBox::showFailure(const FailureReport& failure)
 {
-    show(QStringLiteral("Error"), withDetail(text, detail), QMessageBox::Critical);
-}
-
-void MessageBox::showFailure(const QString& text, const QString& detail)
-{
-    show(QCoreApplication::applicationName(), withDetail(text, detail), QMessageBox::Critical);
+    show(failure.caption, withDetail(failure.text, failure.detail), QMessageBox::Critical);
 }
 
 bool MessageBox::askYesNo(const QString& text)

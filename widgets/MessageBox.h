@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Exceptions.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -19,12 +21,10 @@ public:
         QMessageBox::Icon icon;
     };
 
-    // The dialog of the kind "error" with the one button "OK": captioned "Error". A detail (the file
-    // and the system's reason) stands on a line of its own under the text.
-    static void showError(const QString& text, const QString& detail = {});
-    // The default report of a failure: captioned with the application's name, the failure's text
-    // (failureText()), and the detail under it.
-    static void showFailure(const QString& text, const QString& detail = {});
+    // The report of a failure as describeFailure() makes it: its caption ("Error" for a refusal, the
+    // application's name for a failure), the stop icon, the one button "OK", and the detail (the
+    // file and the system's reason) on a line of its own under the text.
+    static void showFailure(const FailureReport& failure);
 
     // A question with the buttons Yes and No, captioned with the application's name: true for Yes.
     // Esc answers No.

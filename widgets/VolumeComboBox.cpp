@@ -1,8 +1,8 @@
 #include "widgets/VolumeComboBox.h"
 
-#include "widgets/FolderTree.h"
-#include "widgets/ErrorReport.h"
 #include "io/Volumes.h"
+#include "widgets/ErrorReport.h"
+#include "widgets/FolderTree.h"
 
 namespace pw {
 

@@ -1,8 +1,8 @@
 #include "widgets/WholePixelStyle.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QStyleOption>
 
 namespace pw {

@@ -1,9 +1,9 @@
 #include "look/font/ClassicFont.h"
 
+#include "config-paneweaver.h"
 #include "look/font/FaceCache.h"
 #include "look/font/OutlineFont.h"
 #include "look/font/PixelFace.h"
-#include "config-paneweaver.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -5,9 +5,9 @@
 // Usage: paneweaver-tab-geometry [--size WxH] TAB...
 #include "app/Startup.h"
 #include "batch/BatchOptions.h"
-#include "widgets/ClassicTabControl.h"
 #include "look/FrameGeometry.h"
 #include "ui/MainWindow.h"
+#include "widgets/ClassicTabControl.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,14 +26,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto& options = std::get<pw::batch::BatchOptions>(parsed);
-    const auto app = startOffscreen(argv[0]);
+    const auto app = pw::startOffscreen(argv[0]);
     pw::MainWindow window;
     // Shown, as the batch program shows it, so that the layout gives the tab control the window's
     // width; a window never shown keeps its controls at their first size.
     window.show();
-    window.resize(options.size.value_or(pw::kDefaultWindowSize));
-    for (const QString& name : options.tabs)
-        window.addTab(name);
+    window.setSite(options.given);
     const pw::ClassicTabControl& tabs = window.tabControl();
     const QPoint clientOrigin = pw::FrameGeometry::kClientOrigin;
     QJsonArray out;

@@ -2,18 +2,18 @@
 // QT_QPA_PLATFORM=xcb and QT_SCALE_FACTOR=2): the mouse, moved by xdotool in device pixels, hits
 // what is drawn there, the screen shows the unscaled window with every pixel a square, and the
 // page sets are those made at scale 1.
+#include "app/Startup.h"
+#include "look/ClassicPalette.h"
+#include "look/FrameGeometry.h"
 #include "tests/ScaledImages.h"
 #include "tests/Support.h"
-#include "app/Startup.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
 #include "widgets/Application.h"
-#include "look/ClassicPalette.h"
 #include "widgets/ClassicStatusBar.h"
 #include "widgets/ClassicTabControl.h"
 #include "widgets/LineEdit.h"
 #include "widgets/ListWidget.h"
-#include "look/FrameGeometry.h"
-#include "ui/HelpWindow.h"
-#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QProcess>
@@ -215,6 +215,6 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     pw::Application app(argv[0]);
-    prepareApplication();
+    pw::prepareApplication();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,72 @@
+#include "PageForms.h"
+
+#include "ModernPage.h"
+#include "PageFiles.h"
+#include "io/BmpFormat.h"
+#include "io/PngFormat.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace pw {
+
+namespace {
+
+QByteArray bmpOf(const QImage& image) { return encodeBmp(image, image.width(), image.height()); }
+
+QByteArray modernPageWith(const PageContent& page, const std::optional<QByteArray>& content)
+{
+    return modernPage(page, content.value_or(QByteArray(kModernDefaultContent)));
+}
+
+const std::array kForms{
+    PageFormTraits{
+        .form = PageForm::Classic,
+        .name = "classic",
+        .pictureType = "bmp",
+        .encodePicture = &bmpOf,
+        .gifBeside = true,
+        .page = &classicPage,
+        .styleSheet = nullptr,
+        .styleSheetName = nullptr,
+    },
+    PageFormTraits{
+        .form = PageForm::Modern,
+        .name = "modern",
+        .pictureType = "png",
+        .encodePicture = &encodePng,
+        .gifBeside = false,
+        .page = &modernPageWith,
+        .styleSheet = &windowStyleSheet,
+        .styleSheetName = files::kWindowStyleSheet,
+    },
+};
+
+} // namespace
+
+const PageFormTraits& pageFormTraits(PageForm form)
+{
+    for (const PageFormTraits& traits : kForms)
+        if (traits.form == form)
+            return traits;
+    Q_UNREACHABLE();
+}
+
+std::optional<PageForm> pageFormNamed(const QString& name)
+{
+    for (const PageFormTraits& traits : kForms)
+        if (name == QLatin1String(traits.name))
+            return traits.form;
+    return std::nullopt;
+}
+
+QString pageFormNames(const char* quote)
+{
+    QStringList names;
+    for (const PageFormTraits& traits : kForms)
+        names.append(QLatin1String(quote) + QLatin1String(traits.name) + QLatin1String(quote));
+    return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + names.last();
+}
+
+} // namespace pw

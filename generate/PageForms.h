@@ -1,0 +1,34 @@
+#pragma once
+
+#include "PageWriter.h"
+#include "Site.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace pw {
+
+// What sets one page form apart from the others. A page form is added here and in its writer.
+struct PageFormTraits {
+    PageForm form;
+    const char* name;        // as the site file and the command line say it
+    const char* pictureType; // the file type of the strips and frame pieces
+    QByteArray (*encodePicture)(const QImage& image);
+    bool gifBeside; // whether the site's GIF switch puts a GIF beside every picture
+    // The page of one tab, `content` in its content cell or, with none, the form's empty cell.
+    QByteArray (*page)(const PageContent& page, const std::optional<QByteArray>& content);
+    // The stylesheet the form's pages share, for a window of the given outer size; null for none.
+    QByteArray (*styleSheet)(int width, int height);
+    const char* styleSheetName; // its file's name, and so a name no tab's page may take
+};
+
+const PageFormTraits& pageFormTraits(PageForm form);
+// The form of the name, if a form has it.
+std::optional<PageForm> pageFormNamed(const QString& name);
+// The forms' names for a message: "classic or modern".
+QString pageFormNames(const char* quote = "");
+
+} // namespace pw
