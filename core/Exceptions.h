@@ -76,6 +76,24 @@ public:
     }
 };
 
+// A file could not be taken away.
+class FileRemoveError : public Exception {
+public:
+    FileRemoveError(const QString& path, int error)
+        : Exception(QStringLiteral("Cannot remove file %1").arg(path), fileDetail("removing", path, error), error)
+    {
+    }
+};
+
+// The lock that keeps a second run out of a folder could not be taken.
+class FolderLockError : public Exception {
+public:
+    FolderLockError(const QString& path, int error)
+        : Exception(QStringLiteral("Cannot lock folder %1").arg(path), fileDetail("locking", path, error), error)
+    {
+    }
+};
+
 // A folder could not be made.
 class FolderCreateError : public Exception {
 public:
@@ -117,6 +135,17 @@ public:
     NotAFileError(const QString& path, const QString& what)
         : Refusal(QStringLiteral("%1 is %2, not a file. Paneweaver replaces only plain files: move it away, or "
                                  "choose another folder.")
+                      .arg(path, what))
+    {
+    }
+};
+
+// Something other than a plain file stands at the name of a folder's lock file.
+class LockFileError : public Refusal {
+public:
+    LockFileError(const QString& path, const QString& what)
+        : Refusal(QStringLiteral("%1 is %2, not a file. Paneweaver keeps a lock file of that name in each folder it "
+                                 "writes: move it away, or choose another folder.")
                       .arg(path, what))
     {
     }

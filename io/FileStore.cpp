@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,27 +26,36 @@ namespace {
 struct Fault {
     WriteStep step = WriteStep::None;
     int error = 0;
+    int after = 0;
 };
 Fault g_fault;
 bool g_syncEnabled = true;
+std::function<void(const QString&)> g_moveHook;
 
 // True, with errno set, when the test seam fails this step.
 bool faulted(WriteStep step)
 {
     if (step != g_fault.step)
         return false;
+    if (g_fault.after > 0) {
+        --g_fault.after;
+        return false;
+    }
     errno = g_fault.error;
     return true;
 }
 
 constexpr char kTemporaryPrefix[] = ".paneweaver-";
 constexpr char kTemporarySuffix[] = ".tmp";
-constexpr int kTagLength = 6;
+constexpr char kLockName[] = ".paneweaver-lock";
+constexpr int kTagLength = 16;
 constexpr int kLockWaitMs = 5000;
 constexpr int kLockRetryMs = 50;
 constexpr qsizetype kReadBlock = 64 * 1024;
 
-// The temporaries are named ".paneweaver-TAG-N.tmp", TAG being random letters and digits and N
+bool isLowerHex(char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); }
+
+// The temporaries are named ".paneweaver-TAG-N.tmp", TAG being 16 random hexadecimal digits and N
 // a serial number: a name that only this program makes.
 bool isTemporaryName(const char* name)
 {
@@ -55,7 +65,7 @@ bool isTemporaryName(const char* name)
         || std::strcmp(name + length - suffix, kTemporarySuffix) != 0)
         return false;
     for (std::size_t i = prefix; i < prefix + kTagLength; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+        if (!isLowerHex(name[i]))
             return false;
     if (name[prefix + kTagLength] != '-')
         return false;
@@ -67,11 +77,60 @@ bool isTemporaryName(const char* name)
 
 QByteArray randomTag()
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray tag;
-    for (int i = 0; i < kTagLength; ++i)
-        tag += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
-    return tag;
+    return QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(kTagLength, '0');
+}
+
+// The lock file names the temporaries of the run that holds it, so that the next run finds those
+// of a killed run in a folder it cannot list: "TAG COUNT\n", COUNT being the serial numbers handed
+// out, in ten digits. A run that ends empties it.
+constexpr int kCountDigits = 10;
+constexpr int kRecordLength = kTagLength + 1 + kCountDigits + 1;
+constexpr int kMostRecordedSerials = 1 << 20;
+
+QByteArray temporariesRecord(const QByteArray& tag, int serials)
+{
+    return tag + ' ' + QByteArray::number(serials).rightJustified(kCountDigits, '0') + '\n';
+}
+
+// The tag and count of a record, or a count of 0 for anything else.
+std::pair<QByteArray, int> parseTemporariesRecord(const QByteArray& record)
+{
+    if (record.size() != kRecordLength || record.at(kTagLength) != ' ' || !record.endsWith('\n'))
+        return {};
+    const QByteArray tag = record.left(kTagLength);
+    if (!std::all_of(tag.begin(), tag.end(), isLowerHex))
+        return {};
+    const QByteArray count = record.mid(kTagLength + 1, kCountDigits);
+    if (!std::all_of(count.begin(), count.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return {};
+    const qlonglong serials = count.toLongLong();
+    return serials <= kMostRecordedSerials ? std::pair{tag, int(serials)} : std::pair<QByteArray, int>{};
+}
+
+// Moves the entry without replacing one at the destination: EEXIST when there is one. A file
+// system that cannot promise it is asked first and then moved over.
+int moveWithoutReplacing(int folder, const char* from, const char* to)
+{
+    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return -1;
+    struct stat st {};
+    if (::fstatat(folder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(folder, from, folder, to);
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// Whether the file is the one recorded: the same file with the same size and modification time.
+// The change time is left out, since a move sets it.
+bool sameFile(const struct stat& now, const struct stat& recorded)
+{
+    return now.st_dev == recorded.st_dev && now.st_ino == recorded.st_ino && now.st_size == recorded.st_size
+           && sameTime(now.st_mtim, recorded.st_mtim);
 }
 
 mode_t processUmask()
@@ -194,11 +253,18 @@ Folder::Folder(const QString& path) : m_path(path)
         m_fd = ::open(native.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0)
         throw FolderError(path, errno);
+    // Looking up "." needs the right to enter the folder, which every file of it needs.
+    struct stat st {};
+    if (::fstatat(m_fd, ".", &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int error = errno;
+        ::close(m_fd);
+        throw FolderError(path, error);
+    }
 }
 
 Folder::~Folder() { ::close(m_fd); }
 
-QString Folder::filePath(const QString& name) const { return m_path + u'/' + name; }
+QString Folder::filePath(const QString& name) const { return m_path == u'/' ? m_path + name : m_path + u'/' + name; }
 
 bool Folder::hasFile(const QString& name) const
 {
@@ -206,10 +272,21 @@ bool Folder::hasFile(const QString& name) const
     return ::fstatat(m_fd, encodeFileName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
 
+// How a move of the commit is taken back.
+enum class FileTransaction::Undo {
+    None,
+    Exchange, // the new file and the old one trade names again
+    TakeBack, // the new file, which took a free name, goes back to its temporary
+    Restore,  // the old file's hard link (the backup) goes back over the name
+    PutBack,  // a removed file goes back from its temporary to its name
+};
+
 struct FileTransaction::Staged {
     QString name;
-    int serial;
-    bool placed = false;
+    int serial; // the temporary: a write's new bytes; a removal's file, moved out of the way
+    bool removal = false;
+    int backup = -1; // a hard link to the old file, where the file system exchanges no files
+    Undo undo = Undo::None;
 };
 
 struct FileTransaction::ReadState {
@@ -228,9 +305,9 @@ FileTransaction::FileTransaction(const Folder& folder) : m_folder(folder), m_tag
 FileTransaction::~FileTransaction()
 {
     interruption::uninstall();
-    for (const Staged& file : std::as_const(m_staged))
-        if (!file.placed)
-            ::unlinkat(m_folder.descriptor(), temporaryName(file.serial).toLatin1().constData(), 0);
+    removeOwnTemporaries();
+    // A record left behind names temporaries that are gone, which the next run finds so.
+    [[maybe_unused]] const bool emptied = m_recording && ::ftruncate(m_lockFd, 0) == 0;
     unlock();
 }
 
@@ -240,47 +317,111 @@ QString FileTransaction::temporaryName(int serial) const
            + QLatin1String(kTemporarySuffix);
 }
 
+// A serial number for a temporary, recorded in the lock file before the temporary is made.
+int FileTransaction::nextSerial()
+{
+    const int serial = interruption::g_serials++;
+    if (m_recording) {
+        const QByteArray record = temporariesRecord(m_tag, serial + 1);
+        m_recording = ::pwrite(m_lockFd, record.constData(), size_t(record.size()), 0) == record.size();
+    }
+    return serial;
+}
+
 void FileTransaction::lock()
 {
-    // A folder that cannot be read cannot be locked through its descriptor; such a folder is
-    // written unlocked.
-    if (!m_folder.readable())
+    const int folder = m_folder.descriptor();
+    const QString path = m_folder.filePath(QLatin1String(kLockName));
+    struct stat st {};
+    // No device is opened, and no link followed.
+    if (::fstatat(folder, kLockName, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+        throw LockFileError(path, kindOf(st.st_mode));
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::openat(folder, kLockName, O_RDWR | O_CREAT | kFlags, 0666);
+    m_recording = fd >= 0;
+    // A lock file that is not ours to write (a read-only file system, another user's file) locks
+    // as well when it may be read.
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::openat(folder, kLockName, O_RDONLY | kFlags);
+    // None there and none can be made: the folder cannot be written, so nothing needs the lock,
+    // and the first write says why.
+    if (fd < 0 && errno == ENOENT)
         return;
+    if (fd < 0 && errno == ELOOP)
+        throw LockFileError(path, kindOf(S_IFLNK));
+    if (fd < 0)
+        throw FolderLockError(m_folder.path(), errno);
+    m_lockFd = fd;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        unlock();
+        throw LockFileError(path, kindOf(st.st_mode));
+    }
+    // The record is written (and emptied) only in a lock file of the user's own with no second
+    // name: never in another user's file, nor in a file linked there from elsewhere.
+    m_recording = m_recording && st.st_uid == ::geteuid() && st.st_nlink == 1;
     QDeadlineTimer deadline(kLockWaitMs);
-    while (::flock(m_folder.descriptor(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return;
-        if (deadline.hasExpired())
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            const int error = errno;
+            unlock();
+            throw FolderLockError(m_folder.path(), error);
+        }
+        if (deadline.hasExpired()) {
+            unlock();
             throw FolderBusyError(m_folder.path());
+        }
         QThread::msleep(kLockRetryMs);
     }
-    m_lockFd = m_folder.descriptor();
 }
 
 void FileTransaction::unlock()
 {
     if (m_lockFd >= 0)
-        ::flock(m_lockFd, LOCK_UN);
+        ::close(m_lockFd); // the lock goes with the descriptor
+    m_lockFd = -1;
+    m_recording = false;
 }
 
 void FileTransaction::removeLeftTemporaries() const
 {
+    const int folder = m_folder.descriptor();
+    const auto removeTemporary = [folder](const char* name) {
+        struct stat st {};
+        if (isTemporaryName(name) && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(folder, name, 0);
+    };
+    // Those the lock file names: a folder that cannot be listed has no other way to them.
+    char record[kRecordLength + 1];
+    const ssize_t length = m_lockFd >= 0 ? ::pread(m_lockFd, record, sizeof record, 0) : -1;
+    if (length > 0) {
+        const auto [tag, serials] = parseTemporariesRecord(QByteArray(record, int(length)));
+        for (int serial = 0; serial < serials; ++serial)
+            removeTemporary((kTemporaryPrefix + tag + '-' + QByteArray::number(serial) + kTemporarySuffix).constData());
+    }
     if (!m_folder.readable())
         return;
-    const int listing = ::openat(m_folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
     if (!dir) {
         if (listing >= 0)
             ::close(listing);
         return;
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        struct stat st {};
-        if (isTemporaryName(entry->d_name)
-            && ::fstatat(m_folder.descriptor(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            ::unlinkat(m_folder.descriptor(), entry->d_name, 0);
-    }
+    while (const dirent* entry = ::readdir(dir))
+        removeTemporary(entry->d_name);
     ::closedir(dir);
+}
+
+// Every temporary of this run: new files not moved into place, old files kept for taking the
+// moves back, removed files.
+void FileTransaction::removeOwnTemporaries() const
+{
+    const int folder = m_folder.descriptor();
+    for (const Staged& file : m_staged) {
+        ::unlinkat(folder, temporaryName(file.serial).toLatin1().constData(), 0);
+        if (file.backup >= 0)
+            ::unlinkat(folder, temporaryName(file.backup).toLatin1().constData(), 0);
+    }
 }
 
 void FileTransaction::checkIsPlainFileOrNothing(const QString& name, struct stat* found, bool* exists) const
@@ -344,6 +485,28 @@ std::optional<QByteArray> FileTransaction::read(const QString& name)
     return bytes;
 }
 
+const FileTransaction::ReadState* FileTransaction::readStateOf(const QString& name) const
+{
+    const auto read = std::find_if(m_read.begin(), m_read.end(),
+                                   [&](const ReadState& state) { return state.name == name; });
+    return read == m_read.end() ? nullptr : &*read;
+}
+
+// Takes back a write or a removal staged for the name.
+void FileTransaction::dropStaged(const QString& name)
+{
+    const auto staged = std::find_if(m_staged.begin(), m_staged.end(), [&](const Staged& s) { return s.name == name; });
+    if (staged == m_staged.end())
+        return;
+    if (staged->removal) {
+        m_removed.removeOne(name);
+    } else {
+        ::unlinkat(m_folder.descriptor(), temporaryName(staged->serial).toLatin1().constData(), 0);
+        m_names.removeOne(name);
+    }
+    m_staged.erase(staged);
+}
+
 void FileTransaction::write(const QString& name, const QByteArray& bytes)
 {
     const QString path = m_folder.filePath(name);
@@ -351,29 +514,30 @@ void FileTransaction::write(const QString& name, const QByteArray& bytes)
     bool replacing = false;
     checkIsPlainFileOrNothing(name, &old, &replacing);
 
-    auto staged = std::find_if(m_staged.begin(), m_staged.end(), [&](const Staged& s) { return s.name == name; });
-    if (staged != m_staged.end()) {
-        ::unlinkat(m_folder.descriptor(), temporaryName(staged->serial).toLatin1().constData(), 0);
-        m_staged.erase(staged);
-    } else {
-        m_names.append(name);
-    }
+    const qsizetype first = m_names.indexOf(name);
+    dropStaged(name);
+    m_names.insert(first >= 0 ? first : m_names.size(), name);
 
-    const int serial = interruption::g_serials++;
+    const int serial = nextSerial();
     m_staged.append({name, serial});
     const int fd = ::openat(m_folder.descriptor(), temporaryName(serial).toLatin1().constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         m_staged.removeLast();
+        m_names.removeOne(name);
         throw FileCreateError(path, errno);
     }
     DescriptorGuard guard{fd};
     if (!writeAll(fd, bytes))
         throw FileWriteError(path, errno);
-    // The owner and group of a replaced file stay where the program may set them (root writing a
-    // user's folder); set-user and set-group bits are not carried over.
-    if (replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-        && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+    // A replaced file keeps its group where the user may give a file that group, and root (writing
+    // a user's folder) keeps its owner too. Set-user and set-group bits are not carried over.
+    struct stat made {};
+    if (replacing && ::fstat(fd, &made) != 0)
+        throw FileWriteError(path, errno);
+    const uid_t owner = ::geteuid() == 0 && old.st_uid != made.st_uid ? old.st_uid : uid_t(-1);
+    if (replacing && (owner != uid_t(-1) || old.st_gid != made.st_gid) && ::fchown(fd, owner, old.st_gid) != 0
+        && errno != EPERM)
         throw FileWriteError(path, errno);
     const mode_t mode = replacing ? old.st_mode & 0777 : 0666 & ~m_umask;
     if (faulted(WriteStep::SetMode) || ::fchmod(fd, mode) != 0)
@@ -386,42 +550,191 @@ void FileTransaction::write(const QString& name, const QByteArray& bytes)
         throw FileWriteError(path, errno);
 }
 
+void FileTransaction::remove(const QString& name)
+{
+    struct stat found {};
+    bool exists = false;
+    checkIsPlainFileOrNothing(name, &found, &exists);
+    dropStaged(name);
+    m_staged.append({name, nextSerial(), true});
+    m_removed.append(name);
+}
+
+void FileTransaction::flush() const
+{
+    if (!g_syncEnabled || m_staged.isEmpty())
+        return;
+    // One flush for the whole set: syncfs waits for the data and metadata of every file on the
+    // folder's file system and reports any write-back error since the files were opened. It costs
+    // one journal commit, where a sync per file costs one each (3.5 times the run). Without a lock
+    // file in a folder that cannot be read, nothing could be written there.
+    const int target = m_folder.readable() ? m_folder.descriptor() : m_lockFd;
+    if (faulted(WriteStep::Flush) || (target >= 0 && ::syncfs(target) != 0))
+        throw FileWriteError(m_folder.path(), errno);
+}
+
+void FileTransaction::syncFolder() const
+{
+    if (!g_syncEnabled)
+        return;
+    // A folder that cannot be read cannot be synced through its descriptor: the file system's
+    // flush covers its entries.
+    const int target = m_folder.readable() ? m_folder.descriptor() : m_lockFd;
+    if (faulted(WriteStep::SyncFolder)
+        || (target >= 0 && (m_folder.readable() ? ::fsync(target) : ::syncfs(target)) != 0))
+        throw FileWriteError(m_folder.path(), errno);
+}
+
 void FileTransaction::commit()
 {
+    flush();
     const int folder = m_folder.descriptor();
-    if (g_syncEnabled && !m_staged.isEmpty()) {
-        // One flush for the whole set: syncfs waits for the data and metadata of every file on the
-        // folder's file system and reports any write-back error since the files were opened. It
-        // costs one journal commit, where a sync per file costs one each (3.5 times the run).
-        int target = folder;
-        if (!m_folder.readable())
-            target = ::openat(folder, temporaryName(m_staged.first().serial).toLatin1().constData(),
-                              O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        DescriptorGuard guard{target == folder ? -1 : target};
-        if (faulted(WriteStep::Flush) || target < 0 || ::syncfs(target) != 0)
-            throw FileWriteError(m_folder.path(), errno);
-    }
     for (const ReadState& read : std::as_const(m_read)) {
         struct stat now {};
         const bool exists = ::fstatat(folder, encodeFileName(read.name).constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-        const auto same = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
         if (exists != read.existed
-            || (exists
-                && (now.st_ino != read.status.st_ino || now.st_size != read.status.st_size
-                    || !same(now.st_mtim, read.status.st_mtim) || !same(now.st_ctim, read.status.st_ctim))))
+            || (exists && (!sameFile(now, read.status) || !sameTime(now.st_ctim, read.status.st_ctim))))
             throw FileChangedError(m_folder.filePath(read.name));
     }
-    for (Staged& file : m_staged) {
-        if (::renameat(folder, temporaryName(file.serial).toLatin1().constData(), folder,
-                       encodeFileName(file.name).constData())
-            != 0)
-            throw FileCreateError(m_folder.filePath(file.name), errno);
-        file.placed = true;
+    qsizetype moved = 0;
+    try {
+        for (; moved < m_staged.size(); ++moved)
+            move(m_staged[moved]);
+    } catch (...) {
+        while (moved > 0)
+            undo(m_staged[--moved]);
+        throw;
     }
-    if (g_syncEnabled && m_folder.readable() && (faulted(WriteStep::SyncFolder) || ::fsync(folder) != 0))
-        throw FileWriteError(m_folder.path(), errno);
+    removeOwnTemporaries();
+    m_staged.clear();
+    syncFolder();
+}
+
+// One move of the commit; a move that fails is taken back before the failure is thrown.
+void FileTransaction::move(Staged& file)
+{
+    if (g_moveHook)
+        g_moveHook(file.name);
+    const ReadState* read = readStateOf(file.name);
+    struct stat now {};
+    bool exists = false;
+    checkIsPlainFileOrNothing(file.name, &now, &exists);
+    if (read && (exists != read->existed || (exists && !sameFile(now, read->status))))
+        throw FileChangedError(m_folder.filePath(file.name));
+    if (faulted(WriteStep::Exchange)) {
+        const int error = errno;
+        if (file.removal)
+            throw FileRemoveError(m_folder.filePath(file.name), error);
+        throw FileCreateError(m_folder.filePath(file.name), error);
+    }
+    if (file.removal)
+        takeAway(file, read);
+    else if (exists)
+        replace(file, read);
+    else
+        place(file, read);
+}
+
+// The new file trades names with the old one, which stays under the temporary's name.
+void FileTransaction::replace(Staged& file, const ReadState* read)
+{
+    const int folder = m_folder.descriptor();
+    const QString path = m_folder.filePath(file.name);
+    const QByteArray name = encodeFileName(file.name);
+    const QByteArray temporary = temporaryName(file.serial).toLatin1();
+    if (::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_EXCHANGE) == 0) {
+        file.undo = Undo::Exchange;
+        checkMovedOut(file, temporary, read);
+        return;
+    }
+    if (errno == ENOENT && !read) // gone since it was looked at
+        return place(file, read);
+    if (errno == ENOENT)
+        throw FileChangedError(path);
+    if (errno != EINVAL)
+        throw FileCreateError(path, errno);
+    // A file system that exchanges no files: a hard link keeps the old file for the way back.
+    file.backup = nextSerial();
+    const QByteArray backup = temporaryName(file.backup).toLatin1();
+    if (::linkat(folder, name.constData(), folder, backup.constData(), 0) == 0) {
+        checkMovedOut(file, backup, read);
+        if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
+            throw FileCreateError(path, errno);
+        file.undo = Undo::Restore;
+        return;
+    }
+    // Nor links: the new file replaces the old one with no way back.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+        throw FileCreateError(path, errno);
+    if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
+        throw FileCreateError(path, errno);
+}
+
+// The new file takes a name that holds nothing.
+void FileTransaction::place(Staged& file, const ReadState* read)
+{
+    const int folder = m_folder.descriptor();
+    const QString path = m_folder.filePath(file.name);
+    if (moveWithoutReplacing(folder, temporaryName(file.serial).toLatin1().constData(),
+                             encodeFileName(file.name).constData())
+        == 0) {
+        file.undo = Undo::TakeBack;
+        return;
+    }
+    if (errno == EEXIST && read)
+        throw FileChangedError(path);
+    throw FileCreateError(path, errno);
+}
+
+// A removed file moves to the temporary's name, and goes only when every move is done.
+void FileTransaction::takeAway(Staged& file, const ReadState* read)
+{
+    const int folder = m_folder.descriptor();
+    const QByteArray temporary = temporaryName(file.serial).toLatin1();
+    if (moveWithoutReplacing(folder, encodeFileName(file.name).constData(), temporary.constData()) == 0) {
+        file.undo = Undo::PutBack;
+        checkMovedOut(file, temporary, read);
+        return;
+    }
+    if (errno == ENOENT && read)
+        throw FileChangedError(m_folder.filePath(file.name));
+    if (errno != ENOENT) // else nothing is there to remove
+        throw FileRemoveError(m_folder.filePath(file.name), errno);
+}
+
+// The file moved out of the name, now at `where`, must be a plain file, and the very one read.
+// Else the move is taken back, and what stood at the name stands there again.
+void FileTransaction::checkMovedOut(Staged& file, const QByteArray& where, const ReadState* read)
+{
+    struct stat out {};
+    if (::fstatat(m_folder.descriptor(), where.constData(), &out, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int error = errno;
+        undo(file);
+        throw FileCreateError(m_folder.filePath(file.name), error);
+    }
+    if (S_ISREG(out.st_mode) && (!read || sameFile(out, read->status)))
+        return;
+    undo(file);
+    if (!S_ISREG(out.st_mode))
+        throw NotAFileError(m_folder.filePath(file.name), kindOf(out.st_mode));
+    throw FileChangedError(m_folder.filePath(file.name));
+}
+
+void FileTransaction::undo(Staged& file)
+{
+    const int folder = m_folder.descriptor();
+    const QByteArray name = encodeFileName(file.name);
+    const QByteArray temporary = temporaryName(file.serial).toLatin1();
+    switch (file.undo) {
+    case Undo::None: break;
+    case Undo::Exchange: ::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_EXCHANGE); break;
+    case Undo::TakeBack: ::renameat(folder, name.constData(), folder, temporary.constData()); break;
+    case Undo::Restore:
+        ::renameat(folder, temporaryName(file.backup).toLatin1().constData(), folder, name.constData());
+        break;
+    case Undo::PutBack: moveWithoutReplacing(folder, temporary.constData(), name.constData()); break;
+    }
+    file.undo = Undo::None;
 }
 
 void writeWholeFile(const QString& path, const QByteArray& bytes)
@@ -436,10 +749,12 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
         throw FileCreateError(path, e.systemError());
     }
     // Messages name the file as the caller gave it.
-    FileTransaction files(*folder);
     try {
+        FileTransaction files(*folder);
         files.write(name, bytes);
         files.commit();
+    } catch (const FolderLockError& e) {
+        throw FileCreateError(path, e.systemError());
     } catch (const FileCreateError& e) {
         throw FileCreateError(path, e.systemError());
     } catch (const FileWriteError& e) {
@@ -447,7 +762,9 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
     }
 }
 
-void failWriteStepForTesting(WriteStep step, int error) { g_fault = {step, error}; }
+void failWriteStepForTesting(WriteStep step, int error, int after) { g_fault = {step, error, after}; }
+
+void setMoveHookForTesting(std::function<void(const QString& name)> hook) { g_moveHook = std::move(hook); }
 
 void setSyncEnabled(bool enabled) { g_syncEnabled = enabled; }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -12,7 +13,7 @@ namespace pw {
 
 // A folder opened once: every file of a run is read and written relative to this descriptor, so
 // the run stays in that very folder whatever happens to its name (a rename, a link swapped in).
-// Throws FolderError when the folder cannot be opened.
+// Throws FolderError when the folder cannot be opened or entered.
 class Folder {
 public:
     explicit Folder(const QString& path);
@@ -21,13 +22,14 @@ public:
     Folder& operator=(const Folder&) = delete;
 
     const QString& path() const { return m_path; }
-    // The path shown for a file of the folder: the folder's path, "/" and the name.
+    // The path shown for a file of the folder: the folder's path, "/" and the name ("/name" in the
+    // root folder).
     QString filePath(const QString& name) const;
     int descriptor() const { return m_fd; }
     // Whether a plain file stands under the name (a link is not followed).
     bool hasFile(const QString& name) const;
-    // False for a folder that may be entered and written but not read: it cannot be listed,
-    // locked or synced through its descriptor.
+    // False for a folder that may be entered and written but not read: it cannot be listed or
+    // synced through its descriptor.
     bool readable() const { return m_readable; }
 
 private:
@@ -36,10 +38,13 @@ private:
     bool m_readable = false;
 };
 
-// The files one run writes into a folder, as one transaction. Each file goes to a temporary of
-// the folder first; commit() makes all of them durable with one flush and only then moves each
-// over its old file, so a run that fails before the moves changes nothing, and a run killed at any
-// moment leaves every file either old or new. Only one transaction at a time writes a folder.
+// The files one run writes into (or removes from) a folder, as one transaction. Each file goes to
+// a temporary of the folder first; commit() makes all of them durable with one flush and only then
+// moves them into place, all or none: each new file is exchanged with its old one, which stays
+// under the temporary's name until every move is done, and a failed move puts back every file
+// already moved. A run killed at any moment leaves every file either old or new; what it leaves
+// are its temporaries, which the next run removes. Only one transaction at a time writes a
+// folder: the lock is a file of the folder, ".paneweaver-lock", which stays there.
 //
 // A name of the set may hold nothing or a plain file: anything else (a symbolic link, a folder, a
 // pipe, a device) throws NotAFileError before it is read or written, and no file is ever reached
@@ -50,7 +55,9 @@ private:
 class FileTransaction {
 public:
     // Takes the folder's lock, waiting for another run a few seconds before it throws
-    // FolderBusyError, and removes the temporaries that a killed run left behind.
+    // FolderBusyError, and removes the temporaries that a killed run left behind. Throws
+    // LockFileError when something other than a plain file stands at the lock file's name, and
+    // FolderLockError when the lock file is there but cannot be opened.
     explicit FileTransaction(const Folder& folder);
     // Removes every temporary that was not moved into place.
     ~FileTransaction();
@@ -67,23 +74,46 @@ public:
     // Throws FileCreateError or FileWriteError naming the file.
     void write(const QString& name, const QByteArray& bytes);
 
+    // Stages the removal of the plain file at the name; nothing there is nothing to remove.
+    // Throws NotAFileError for anything else. A write of the same name cancels it, as it cancels a
+    // staged write.
+    void remove(const QString& name);
+
     // The flush, the moves and the folder's sync. The moves happen only when everything before
-    // them succeeded.
+    // them succeeded, and all of them or none: on a failed move every file is as it was, and the
+    // failure is thrown. A file read() and changed since (an editor saved it) throws
+    // FileChangedError naming it, and the editor's file stays.
     void commit();
 
     const Folder& folder() const { return m_folder; }
     // The names written, in the order they were first written.
     const QStringList& names() const { return m_names; }
+    // The names staged for removal, in the order they were staged.
+    QStringList removed() const { return m_removed; }
 
 private:
     struct Staged;
     struct ReadState;
 
+    enum class Undo;
+
     QString temporaryName(int serial) const;
+    int nextSerial();
     void checkIsPlainFileOrNothing(const QString& name, struct stat* found, bool* exists) const;
+    void dropStaged(const QString& name);
+    const ReadState* readStateOf(const QString& name) const;
     void removeLeftTemporaries() const;
+    void removeOwnTemporaries() const;
     void lock();
     void unlock();
+    void flush() const;
+    void syncFolder() const;
+    void move(Staged& file);
+    void replace(Staged& file, const ReadState* read);
+    void place(Staged& file, const ReadState* read);
+    void takeAway(Staged& file, const ReadState* read);
+    void checkMovedOut(Staged& file, const QByteArray& where, const ReadState* read);
+    void undo(Staged& file);
 
     const Folder& m_folder;
     QByteArray m_tag; // this run's part of its temporaries' names
@@ -91,7 +121,9 @@ private:
     QList<Staged> m_staged;
     QList<ReadState> m_read;
     QStringList m_names;
+    QStringList m_removed;
     int m_lockFd = -1;
+    bool m_recording = false; // the lock file names this run's temporaries
 };
 
 // Creates the file or replaces it whole, as a transaction of one file in the file's folder.
@@ -101,9 +133,14 @@ void writeWholeFile(const QString& path, const QByteArray& bytes);
 // with the error number, as a failing disc would, until it is set back to None. The program never
 // sets it. SetMode is taken on every file; Flush is the one flush of a transaction; ReadFile makes
 // the read of a file larger than one block (64 KiB) fail after that block, as a disc that breaks
-// part-way.
-enum class WriteStep { None, SetMode, Flush, SyncFolder, ReadFile };
-void failWriteStepForTesting(WriteStep step, int error);
+// part-way. Exchange is each move of a commit (a removal's too). The first `after` such steps
+// succeed.
+enum class WriteStep { None, SetMode, Flush, SyncFolder, ReadFile, Exchange };
+void failWriteStepForTesting(WriteStep step, int error, int after = 0);
+
+// Test seam: called with the name before each move of a commit, so a test can change the folder
+// mid-commit. An empty function takes it away.
+void setMoveHookForTesting(std::function<void(const QString& name)> hook);
 
 // For the benchmark: without syncing, a transaction measures the program's own work.
 void setSyncEnabled(bool enabled);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <grp.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,8 +24,24 @@
 
 namespace {
 
-using test::entries;
 using test::reason;
+
+constexpr char kLockFile[] = ".paneweaver-lock";
+
+// The folder's entries, or their snapshot, but the lock file that stays in every folder written.
+QStringList entriesOf(const QString& folder)
+{
+    QStringList names = test::entries(folder);
+    names.removeOne(kLockFile);
+    return names;
+}
+
+QMap<QString, QPair<QByteArray, uint>> snapshotOf(const QString& folder)
+{
+    auto snapshot = test::folderSnapshot(folder);
+    snapshot.remove(kLockFile);
+    return snapshot;
+}
 
 mode_t modeOf(const QString& path)
 {
@@ -70,7 +89,7 @@ TEST_F(FileStore, CreatesAndReplacesWholeFiles)
     pw::writeWholeFile(path("page.html"), QByteArray(5000, 'a'));
     pw::writeWholeFile(path("page.html"), "short");
     EXPECT_EQ(test::readFile(path("page.html")), QByteArray("short"));
-    EXPECT_EQ(entries(dir.path()), QStringList{"page.html"});
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"page.html"});
 }
 
 TEST_F(FileStore, ALongestLegalNameIsWrittenOnEveryRun)
@@ -80,7 +99,7 @@ TEST_F(FileStore, ALongestLegalNameIsWrittenOnEveryRun)
     for (const QByteArray bytes : {"first", "second"})
         pw::writeWholeFile(path(name), bytes);
     EXPECT_EQ(test::readFile(path(name)), QByteArray("second"));
-    EXPECT_EQ(entries(dir.path()), QStringList{name});
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{name});
 }
 
 TEST_F(FileStore, ANewFileTakesTheUmaskAndAReplacedFileKeepsItsMode)
@@ -135,7 +154,7 @@ TEST_F(FileStore, NothingButAPlainFileIsReplacedAndNoLinkIsFollowed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         c.plant();
-        const QStringList before = entries(dir.path());
+        const QStringList before = entriesOf(dir.path());
         try {
             pw::writeWholeFile(path(c.name), "new");
             ADD_FAILURE() << "no refusal";
@@ -144,10 +163,10 @@ TEST_F(FileStore, NothingButAPlainFileIsReplacedAndNoLinkIsFollowed)
                                        + ", not a file. Paneweaver replaces only plain files: move it away, or choose "
                                          "another folder.");
         }
-        EXPECT_EQ(entries(dir.path()), before) << "nothing written, no temporary left";
+        EXPECT_EQ(entriesOf(dir.path()), before) << "nothing written, no temporary left";
     }
     EXPECT_EQ(test::readFile(path("elsewhere/target.html")), QByteArray("theirs"));
-    EXPECT_EQ(entries(path("elsewhere")), QStringList{"target.html"});
+    EXPECT_EQ(entriesOf(path("elsewhere")), QStringList{"target.html"});
 }
 
 TEST_F(FileStore, AFileThatCannotBeCreatedNamesThePathAsGivenAndTheReason)
@@ -174,7 +193,7 @@ TEST_F(FileStore, AFileThatCannotBeCreatedNamesThePathAsGivenAndTheReason)
         }
     }
     EXPECT_TRUE(QFileInfo(path("home.bmp")).isDir());
-    EXPECT_EQ(entries(dir.path()), QStringList{"home.bmp"}) << "no temporary file is left behind";
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"home.bmp"}) << "no temporary file is left behind";
 }
 
 TEST_F(FileStore, AWriteThatStopsShortKeepsTheEarlierFileWhole)
@@ -185,7 +204,7 @@ TEST_F(FileStore, AWriteThatStopsShortKeepsTheEarlierFileWhole)
     test::writeFile(path("home.bmp"), earlier);
     EXPECT_EQ(writeUnderFileSizeLimit(path("home.bmp"), QByteArray(70000, 'n'), 4096), stopped);
     EXPECT_EQ(test::readFile(path("home.bmp")), earlier);
-    EXPECT_EQ(entries(dir.path()), QStringList{"home.bmp"});
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"home.bmp"});
 
     EXPECT_EQ(writeUnderFileSizeLimit(path("new.bmp"), QByteArray(70000, 'n'), 4096).substr(0, 19),
               "Stream write error\n");
@@ -222,13 +241,13 @@ TEST_F(FileStore, AFailedSyncOrModeChangeIsAWriteFailure)
         pw::failWriteStepForTesting(Step::None, 0);
         EXPECT_EQ(test::readFile(file), c.newFileInPlace ? QByteArray("later") : QByteArray("earlier"))
             << "step " << int(c.step);
-        EXPECT_EQ(entries(dir.path()), QStringList{"home.html"}) << "step " << int(c.step);
+        EXPECT_EQ(entriesOf(dir.path()), QStringList{"home.html"}) << "step " << int(c.step);
     }
 
     // A new file whose sync fails is not left behind.
     pw::failWriteStepForTesting(Step::Flush, EIO);
     EXPECT_THROW(pw::writeWholeFile(path("new.html"), "bytes"), pw::FileWriteError);
-    EXPECT_EQ(entries(dir.path()), QStringList{"home.html"});
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"home.html"});
 }
 
 } // namespace
@@ -258,13 +277,13 @@ TEST_F(Transaction, FilesTakeTheirPlacesOnlyOnCommitAndEachNameOnce)
     EXPECT_EQ(files.names(), (QStringList{"home.bmp", "home.html", "about.html"}));
     EXPECT_EQ(test::readFile(path("home.html")), QByteArray("second"));
     EXPECT_EQ(modeOf(path("home.html")), mode_t(0640)) << "a replaced file keeps its mode";
-    EXPECT_EQ(entries(dir.path()), (QStringList{"about.html", "home.bmp", "home.html"})) << "no temporary behind";
+    EXPECT_EQ(entriesOf(dir.path()), (QStringList{"about.html", "home.bmp", "home.html"})) << "no temporary behind";
 }
 
 TEST_F(Transaction, AFailureBeforeTheMovesChangesNothing)
 {
     using Step = pw::WriteStep;
-    const auto before = test::folderSnapshot(dir.path());
+    const auto before = snapshotOf(dir.path());
     const struct {
         const char* name;
         std::function<void(pw::FileTransaction&)> fail;
@@ -289,7 +308,7 @@ TEST_F(Transaction, AFailureBeforeTheMovesChangesNothing)
     test::writeFile(path("big.html"), QByteArray(200000, 'b'));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto withBig = test::folderSnapshot(dir.path());
+        const auto withBig = snapshotOf(dir.path());
         try {
             const pw::Folder folder(dir.path());
             pw::FileTransaction files(folder);
@@ -300,9 +319,9 @@ TEST_F(Transaction, AFailureBeforeTheMovesChangesNothing)
         } catch (const pw::Exception&) {
         }
         pw::failWriteStepForTesting(Step::None, 0);
-        EXPECT_EQ(test::folderSnapshot(dir.path()), withBig);
+        EXPECT_EQ(snapshotOf(dir.path()), withBig);
     }
-    EXPECT_EQ(before.size() + 1, test::folderSnapshot(dir.path()).size());
+    EXPECT_EQ(before.size() + 1, snapshotOf(dir.path()).size());
 }
 
 TEST_F(Transaction, AReadThatBreaksPartWayOrAPageTooLargeIsAReadFailure)
@@ -362,13 +381,14 @@ TEST_F(Transaction, AFileChangedOrCreatedAfterItWasReadStopsTheCommit)
         files.read(c.file);
         files.write(c.file, "generated");
         c.change();
-        const auto changed = test::folderSnapshot(dir.path());
+        const auto changed = snapshotOf(dir.path());
         try {
             files.commit();
             ADD_FAILURE() << "no refusal";
         } catch (const pw::FileChangedError& e) {
             EXPECT_TRUE(e.message().startsWith(path(c.file) + " changed while the page set was made"));
         }
+        EXPECT_EQ(snapshotOf(dir.path()), changed) << "nothing moved";
         EXPECT_NE(test::readFile(path(c.file)), QByteArray("generated"));
         QFile::remove(path("about.html"));
     }
@@ -434,7 +454,7 @@ TEST_F(Transaction, AKillAtAnyMomentLeavesEveryFileOldOrNew)
     {
         pw::FileTransaction files(folder);
     }
-    QStringList left = entries(dir.path());
+    QStringList left = entriesOf(dir.path());
     left.removeIf([](const QString& name) { return name.startsWith("page") || name.startsWith("home"); });
     EXPECT_EQ(left, QStringList{".hidden"}) << "the killed runs' temporaries are gone, nothing else";
 }
@@ -454,7 +474,7 @@ TEST_F(Transaction, ATerminateSignalRemovesTheTemporaries)
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ends as the signal ends it";
-        EXPECT_EQ(entries(dir.path()), (QStringList{"home.bmp", "home.html"})) << "signal " << signal;
+        EXPECT_EQ(entriesOf(dir.path()), (QStringList{"home.bmp", "home.html"})) << "signal " << signal;
     }
 }
 
@@ -470,6 +490,459 @@ TEST_F(Transaction, AReplacedFileKeepsItsOwnerWhereTheProgramMaySetIt)
     EXPECT_EQ(st.st_uid, kNobody);
     EXPECT_EQ(st.st_gid, kNobody);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+} // namespace
+
+namespace {
+
+// A set of three files written, one new, and one removed, whose moves are interfered with.
+class Commit : public Transaction {
+protected:
+    void SetUp() override
+    {
+        Transaction::SetUp();
+        test::writeFile(path("old.html"), "old, to go");
+    }
+    void TearDown() override
+    {
+        pw::setMoveHookForTesting({});
+        Transaction::TearDown();
+    }
+    // Stages the set; `read` names the files read before.
+    void stage(pw::FileTransaction& files, const QStringList& read = {})
+    {
+        for (const QString& name : read)
+            files.read(name);
+        files.write("home.bmp", "new bitmap");
+        files.write("home.html", "new page");
+        files.write("new.html", "a new file");
+        files.remove("old.html");
+    }
+    // Calls `change` when the move of the name is next.
+    void atMoveOf(const QString& name, std::function<void()> change)
+    {
+        pw::setMoveHookForTesting([name, change](const QString& moving) {
+            if (moving == name)
+                change();
+        });
+    }
+};
+
+TEST_F(Commit, WritesAndRemovalsHappenTogether)
+{
+    const pw::Folder folder(dir.path());
+    {
+        pw::FileTransaction files(folder);
+        stage(files);
+        files.remove("none.html"); // nothing there: nothing to remove
+        EXPECT_TRUE(QFileInfo::exists(path("old.html"))) << "nothing goes before the commit";
+        files.commit();
+        EXPECT_EQ(files.names(), (QStringList{"home.bmp", "home.html", "new.html"}));
+        EXPECT_EQ(files.removed(), (QStringList{"old.html", "none.html"}));
+    }
+    EXPECT_EQ(test::filesOf(dir.path()),
+              (QMap<QString, QByteArray>{
+                  {"home.bmp", "new bitmap"}, {"home.html", "new page"}, {"new.html", "a new file"}, {kLockFile, ""}}));
+    EXPECT_EQ(modeOf(path("home.html")), mode_t(0640));
+
+    // A write takes back a removal staged for the same name, and a removal a write.
+    pw::FileTransaction files(folder);
+    files.remove("home.html");
+    files.write("home.html", "written after all");
+    files.write("new.html", "rewritten");
+    files.remove("new.html");
+    files.commit();
+    EXPECT_EQ(files.names(), QStringList{"home.html"});
+    EXPECT_EQ(files.removed(), QStringList{"new.html"});
+    EXPECT_EQ(entriesOf(dir.path()), (QStringList{"home.bmp", "home.html"}));
+    EXPECT_EQ(test::readFile(path("home.html")), QByteArray("written after all"));
+}
+
+TEST_F(Commit, NoRemovalOfAnythingButAPlainFile)
+{
+    QDir(dir.path()).mkdir("folder.html");
+    QFile::link(path("home.html"), path("link.html"));
+    const pw::Folder folder(dir.path());
+    pw::FileTransaction files(folder);
+    for (const QString name : {"folder.html", "link.html"})
+        EXPECT_THROW(files.remove(name), pw::NotAFileError) << name.toStdString();
+    EXPECT_TRUE(files.removed().isEmpty());
+}
+
+// Whatever move fails, the moves before it are taken back: every file is as it was, and no
+// temporary is left.
+TEST_F(Commit, AFailedMoveLeavesEveryFileAsItWas)
+{
+    using Step = pw::WriteStep;
+    const auto before = snapshotOf(dir.path());
+    const struct {
+        const char* name;
+        std::function<void()> interfere;
+        std::function<void(const pw::Exception&)> check;
+    } cases[] = {
+        {"the first move fails", [] { pw::failWriteStepForTesting(Step::Exchange, EIO); },
+         [&](const pw::Exception& e) {
+             EXPECT_EQ(e.detail(), "creating " + path("home.bmp") + ": " + test::reason(EIO));
+         }},
+        {"the new file's move fails", [] { pw::failWriteStepForTesting(Step::Exchange, ENOSPC, 2); },
+         [&](const pw::Exception& e) {
+             EXPECT_EQ(e.message(), "Cannot create file " + path("new.html"));
+             EXPECT_EQ(e.detail(), "creating " + path("new.html") + ": " + test::reason(ENOSPC));
+         }},
+        {"the removal fails", [] { pw::failWriteStepForTesting(Step::Exchange, EBUSY, 3); },
+         [&](const pw::Exception& e) {
+             EXPECT_EQ(e.message(), "Cannot remove file " + path("old.html"));
+             EXPECT_EQ(e.detail(), "removing " + path("old.html") + ": " + test::reason(EBUSY));
+         }},
+        {"a folder is made at the new file's name",
+         [this] { atMoveOf("new.html", [this] { QDir(dir.path()).mkdir("new.html"); }); },
+         [&](const pw::Exception& e) {
+             EXPECT_TRUE(dynamic_cast<const pw::NotAFileError*>(&e));
+             EXPECT_TRUE(e.message().startsWith(path("new.html") + " is a folder, not a file."));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pw::Folder folder(dir.path());
+        try {
+            pw::FileTransaction files(folder);
+            stage(files);
+            c.interfere();
+            files.commit();
+            ADD_FAILURE() << "no failure";
+        } catch (const pw::Exception& e) {
+            c.check(e);
+        }
+        pw::failWriteStepForTesting(Step::None, 0);
+        pw::setMoveHookForTesting({});
+        QDir(dir.path()).rmdir("new.html");
+        EXPECT_EQ(snapshotOf(dir.path()), before);
+    }
+}
+
+// A file that the run read and an editor saves while the files move: the editor's save stays, the
+// moves already made are taken back, and the run says which file changed.
+TEST_F(Commit, AFileSavedByAnEditorMidCommitStaysAndNothingElseChanges)
+{
+    const auto replaceWith = [this](const QString& name, const QByteArray& bytes) {
+        test::writeFile(path("saved.tmp"), bytes);
+        ::rename(QFile::encodeName(path("saved.tmp")).constData(), QFile::encodeName(path(name)).constData());
+    };
+    const struct {
+        const char* name;
+        QString file;
+        std::function<void()> save;
+        const char* saved; // nullptr: no file
+    } cases[] = {
+        {"saved in place", "home.html", [&] { test::writeFile(path("home.html"), "edited"); }, "edited"},
+        {"saved whole, as long as before", "home.html", [&] { replaceWith("home.html", "old page"); }, "old page"},
+        {"deleted", "home.html", [&] { QFile::remove(path("home.html")); }, nullptr},
+        {"made where there was none", "new.html", [&] { test::writeFile(path("new.html"), "made"); }, "made"},
+        {"a file to remove saved", "old.html", [&] { replaceWith("old.html", "kept"); }, "kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto expected = snapshotOf(dir.path());
+        expected.remove(c.file);
+        const pw::Folder folder(dir.path());
+        try {
+            pw::FileTransaction files(folder);
+            stage(files, {c.file});
+            atMoveOf(c.file, c.save);
+            files.commit();
+            ADD_FAILURE() << "no refusal";
+        } catch (const pw::FileChangedError& e) {
+            EXPECT_TRUE(e.message().startsWith(path(c.file) + " changed while the page set was made"));
+        }
+        pw::setMoveHookForTesting({});
+        auto now = snapshotOf(dir.path());
+        EXPECT_EQ(now.contains(c.file) ? std::optional(now.take(c.file).first) : std::nullopt,
+                  c.saved ? std::optional<QByteArray>(c.saved) : std::nullopt);
+        EXPECT_EQ(now, expected);
+        // The next case starts from the folder as it was.
+        test::writeFile(path("home.html"), "old page");
+        ::chmod(QFile::encodeName(path("home.html")).constData(), 0640);
+        test::writeFile(path("old.html"), "old, to go");
+        QFile::remove(path("new.html"));
+    }
+}
+
+TEST_F(FileStore, TheLockFileStaysAndIsNothingButAPlainFile)
+{
+    {
+        Umask mask(027);
+        pw::writeWholeFile(path("page.html"), "page");
+    }
+    EXPECT_TRUE(QFileInfo(path(kLockFile)).isFile());
+    EXPECT_EQ(test::readFile(path(kLockFile)), QByteArray()) << "emptied when the run ended";
+    EXPECT_EQ(modeOf(path(kLockFile)), mode_t(0640));
+    QFile::remove(path(kLockFile));
+
+    QDir(dir.path()).mkdir("elsewhere");
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a symbolic link", [&] { QFile::link(path("elsewhere/lock"), path(kLockFile)); }},
+        {"a folder", [&] { QDir(dir.path()).mkdir(kLockFile); }},
+        {"a named pipe", [&] { ::mkfifo(QFile::encodeName(path(kLockFile)).constData(), 0644); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        const pw::Folder folder(dir.path());
+        try {
+            pw::FileTransaction files(folder);
+            ADD_FAILURE() << "no refusal";
+        } catch (const pw::LockFileError& e) {
+            EXPECT_EQ(e.message(), path(kLockFile) + " is " + c.what
+                                       + ", not a file. Paneweaver keeps a lock file of that name in each folder it "
+                                         "writes: move it away, or choose another folder.");
+        }
+        EXPECT_EQ(test::entries(path("elsewhere")), QStringList{}) << "no file made through the link";
+        test::removeTree(path(kLockFile));
+    }
+    EXPECT_EQ(test::readFile(path("page.html")), QByteArray("page"));
+}
+
+TEST_F(FileStore, TheSweepRemovesOnlyTheTemporariesOfAKilledRun)
+{
+    const QStringList kept = {
+        ".paneweaver-backup-1.tmp",           // the user's own
+        ".paneweaver-0123456789ABCDEF-1.tmp", // not this program's: capitals
+        ".paneweaver-0123456789abcde-1.tmp",  // a digit short
+        ".paneweaver-0123456789abcdef-.tmp",
+        ".paneweaver-0123456789abcdef-1x.tmp",
+        ".paneweaver-0123456789abcdef-1.tmp.bak",
+        "paneweaver-0123456789abcdef-1.tmp",
+    };
+    for (const QString& name : kept)
+        test::writeFile(path(name), "the user's");
+    test::writeFile(path(".paneweaver-0123456789abcdef-12.tmp"), "left by a killed run");
+    QDir(dir.path()).mkdir(".paneweaver-0123456789abcdef-3.tmp"); // no plain file: not ours
+
+    const pw::Folder folder(dir.path());
+    {
+        pw::FileTransaction files(folder);
+    }
+    QStringList expected = kept;
+    expected.append(".paneweaver-0123456789abcdef-3.tmp");
+    expected.sort();
+    EXPECT_EQ(entriesOf(dir.path()), expected);
+}
+
+TEST(FolderPath, AFilesPathIsTheFoldersASlashAndTheName)
+{
+    QTemporaryDir dir;
+    const struct {
+        QString folder;
+        QString expected;
+    } cases[] = {
+        {"/", "/page.html"},
+        {dir.path(), dir.path() + "/page.html"},
+        {dir.path() + "/", dir.path() + "//page.html"}, // as given, with one slash added
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pw::Folder(c.folder).filePath("page.html"), c.expected) << c.folder.toStdString();
+}
+
+} // namespace
+
+// The permission tests run as a user without root's rights: as nobody in a child process when the
+// tests run as root, where every folder may be read and entered.
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+constexpr gid_t kSecondGroup = 60001; // nobody's second group for these tests
+
+// Runs the work in a child process as the user and returns what it reported, or "no user" when
+// root could not become nobody.
+QByteArray reportAsUser(const std::function<QByteArray()>& work)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        const gid_t groups[] = {kNoGroup, kSecondGroup};
+        const bool user = ::geteuid() != 0
+                          || (::setgroups(2, groups) == 0 && ::setgid(kNoGroup) == 0 && ::setuid(kNobody) == 0);
+        const QByteArray report = user ? work() : QByteArray("no user");
+        [[maybe_unused]] auto n = ::write(out[1], report.constData(), size_t(report.size()));
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray report;
+    char buf[256];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        report.append(buf, n);
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return report;
+}
+
+// What a failure reports, on two lines.
+QByteArray reportOf(const pw::Exception& e) { return (e.message() + u'\n' + e.detail()).toUtf8(); }
+
+class AsUser : public FileStore {
+protected:
+    // A folder the user owns.
+    QString home;
+    void SetUp() override
+    {
+        home = path("home");
+        QDir(dir.path()).mkdir("home");
+        if (::geteuid() == 0) {
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0711);
+            ASSERT_EQ(::chown(QFile::encodeName(home).constData(), kNobody, kNoGroup), 0);
+        }
+    }
+    void chmodHome(const QString& name, mode_t mode)
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(home + "/" + name).constData(), mode), 0);
+    }
+};
+
+TEST_F(AsUser, AFolderThatCannotBeEnteredIsAFolderError)
+{
+    for (const mode_t mode : {0600, 0000}) {
+        const QString folder = home + "/closed";
+        QDir(home).mkdir("closed");
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kNobody, kNoGroup), 0);
+        }
+        chmodHome("closed", mode);
+        const QByteArray report = reportAsUser([&] {
+            try {
+                pw::Folder opened(folder);
+                return QByteArray("opened");
+            } catch (const pw::FolderError& e) {
+                return reportOf(e);
+            }
+        });
+        if (report == "no user")
+            GTEST_SKIP() << "root could not become nobody";
+        EXPECT_EQ(report, "Cannot open folder " + folder + "\nopening " + folder + ": Permission denied")
+            << std::oct << mode;
+        QDir(home).rmdir("closed");
+    }
+}
+
+// A folder that may be entered and written but not listed (mode 0300) is locked and written by
+// name, and the temporaries of a run killed there are found by the lock file's record.
+TEST_F(AsUser, AFolderThatCannotBeListedIsLockedWrittenAndSwept)
+{
+    const QString folder = home + "/drop";
+    const QByteArray made = reportAsUser([&] {
+        if (!QDir(home).mkdir("drop") || ::chmod(QFile::encodeName(folder).constData(), 0300) != 0)
+            return QByteArray("no folder");
+        QByteArray report;
+        try {
+            const pw::Folder opened(folder);
+            report += opened.readable() ? "listable\n" : "not listable\n";
+            {
+                pw::FileTransaction files(opened);
+                files.write("page.html", "written");
+                try {
+                    pw::FileTransaction second(opened);
+                    report += "a second transaction\n";
+                } catch (const pw::FolderBusyError&) {
+                    report += "busy\n";
+                }
+                files.commit();
+            }
+            test::writeFile(folder + "/.paneweaver-backup-1.tmp", "the user's");
+            // A run killed with its temporaries made.
+            const pid_t killed = ::fork();
+            if (killed == 0) {
+                try {
+                    pw::FileTransaction left(opened);
+                    for (int i = 0; i < 3; ++i)
+                        left.write(QString("left%1.html").arg(i), "new");
+                    ::_exit(0); // killed: no destructor runs
+                } catch (...) {
+                }
+                ::_exit(0);
+            }
+            ::waitpid(killed, nullptr, 0);
+        } catch (const pw::Exception& e) {
+            report += reportOf(e);
+        }
+        return report;
+    });
+    if (made == "no user")
+        GTEST_SKIP() << "root could not become nobody";
+    ASSERT_EQ(made, "not listable\nbusy\n");
+    chmodHome("drop", 0700);
+    QStringList left = test::entries(folder);
+    EXPECT_EQ(left.filter(QRegularExpression(R"(^\.paneweaver-[0-9a-f]{16}-\d+\.tmp$)")).size(), 3);
+    chmodHome("drop", 0300);
+
+    const QByteArray swept = reportAsUser([&] {
+        try {
+            const pw::Folder opened(folder);
+            pw::FileTransaction files(opened);
+            return QByteArray("swept");
+        } catch (const pw::Exception& e) {
+            return reportOf(e);
+        }
+    });
+    EXPECT_EQ(swept, "swept");
+    chmodHome("drop", 0700);
+    EXPECT_EQ(test::entries(folder), (QStringList{".paneweaver-backup-1.tmp", kLockFile, "page.html"}));
+    EXPECT_EQ(test::readFile(folder + "/page.html"), QByteArray("written"));
+}
+
+TEST_F(AsUser, AReplacedFileKeepsItsGroupWhereTheUserMaySetIt)
+{
+    gid_t second = kSecondGroup;
+    if (::geteuid() != 0) {
+        gid_t groups[64];
+        const int count = ::getgroups(64, groups);
+        const auto other = std::find_if(groups, groups + std::max(count, 0), [](gid_t g) { return g != ::getegid(); });
+        if (other == groups + std::max(count, 0))
+            GTEST_SKIP() << "the test user has no second group to give a file";
+        second = *other;
+    }
+    // Only root can give a file to another user or to a group the user is not in.
+    const struct {
+        const char* name;
+        bool own;    // the user owns the file
+        bool member; // the user is a member of the file's group
+    } cases[] = {
+        {"group.html", true, true},
+        {"shared.html", false, true}, // another user's file in a folder the group writes
+        {"foreign.html", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = home + "/" + c.name;
+        if ((!c.own || !c.member) && ::geteuid() != 0)
+            continue;
+        test::writeFile(file, "old");
+        const uid_t owner = ::geteuid() != 0 ? ::geteuid() : c.own ? kNobody : 0;
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), owner, c.member ? second : 0), 0);
+        chmodHome(c.name, 0664);
+        const QByteArray report = reportAsUser([&] {
+            try {
+                pw::writeWholeFile(file, "new");
+                return QByteArray("written");
+            } catch (const pw::Exception& e) {
+                return reportOf(e);
+            }
+        });
+        if (report == "no user")
+            GTEST_SKIP() << "root could not become nobody";
+        EXPECT_EQ(report, "written");
+        struct stat st {};
+        ::stat(QFile::encodeName(file).constData(), &st);
+        EXPECT_EQ(test::readFile(file), QByteArray("new"));
+        EXPECT_EQ(st.st_gid, c.member ? second : (::geteuid() == 0 ? kNoGroup : ::getegid()));
+        EXPECT_EQ(st.st_mode & 0777, 0664u);
+    }
 }
 
 } // namespace
