@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -293,6 +295,105 @@ TEST_F(ClassicLook, CaptionTextAtScaleTwoIsTwiceAsLarge)
     ASSERT_FALSE(one.isEmpty());
     EXPECT_NEAR(two.width(), 2 * one.width(), caption.size());
     EXPECT_EQ(two.height(), 2 * one.height());
+}
+
+// A tab control on its own, as wide as the main window's, with its tabs already measured and drawn.
+std::unique_ptr<pw::ClassicTabControl> tabControl(const QStringList& captions, int current)
+{
+    auto control = std::make_unique<pw::ClassicTabControl>();
+    control->resize(477, 60);
+    for (const QString& caption : captions)
+        control->addTab(caption);
+    control->setCurrentIndex(current);
+    control->grab();
+    return control;
+}
+
+struct TabEdit {
+    std::string what;
+    std::function<void(pw::ClassicTabControl&)> edit;
+    int currentBefore;
+    QStringList after;
+    int currentAfter;
+};
+
+std::function<void(pw::ClassicTabControl&)> renaming(int index, const QString& caption)
+{
+    return [=](pw::ClassicTabControl& c) { c.renameTab(index, caption); };
+}
+
+std::function<void(pw::ClassicTabControl&)> moving(int from, int to)
+{
+    return [=](pw::ClassicTabControl& c) { c.moveTab(from, to); };
+}
+
+// Renamed or moved, the tabs sit, draw and answer the mouse as in a control made with the new
+// captions from the start; the selection stays on its tab, and a copy of the captions kept by the
+// control's signals stays equal to them.
+TEST(ClassicTabControlEdits, EditedTabsAreLaidOutAndDrawnAsInAControlMadeThatWay)
+{
+    const QStringList start{"Home", "About us", "Contact", "Links"};
+    const std::vector<TabEdit> cases{
+        // clang-format off
+        {"the selected tab renamed wider", renaming(1, "About our company"), 1,
+         {"Home", "About our company", "Contact", "Links"}, 1},
+        {"a tab left of the selection renamed narrower", renaming(0, "Hi"), 2, {"Hi", "About us", "Contact", "Links"}, 2},
+        {"the last tab renamed", renaming(3, "More links"), 1, {"Home", "About us", "Contact", "More links"}, 1},
+        {"the selected tab moved to the end", moving(1, 3), 1, {"Home", "Contact", "Links", "About us"}, 3},
+        {"the selected tab moved to the front", moving(1, 0), 1, {"About us", "Home", "Contact", "Links"}, 0},
+        {"a tab moved from before the selection to after it", moving(0, 2), 1,
+         {"About us", "Contact", "Home", "Links"}, 0},
+        {"a tab moved from after the selection to before it", moving(3, 0), 1,
+         {"Links", "Home", "About us", "Contact"}, 2},
+        {"a tab moved onto the selection's place from the left", moving(0, 1), 1,
+         {"About us", "Home", "Contact", "Links"}, 0},
+        {"a tab moved onto the selection's place from the right", moving(2, 1), 1,
+         {"Home", "Contact", "About us", "Links"}, 2},
+        {"two tabs right of the selection swapped", moving(2, 3), 1, {"Home", "About us", "Links", "Contact"}, 1},
+        {"a tab moved with none selected", moving(0, 3), -1, {"About us", "Contact", "Links", "Home"}, -1},
+        {"a move out of range", moving(1, 4), 1, start, 1},
+        {"a move from out of range", moving(-1, 0), 1, start, 1},
+        {"a rename out of range", renaming(4, "Extra"), 1, start, 1},
+        // clang-format on
+    };
+    for (const TabEdit& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto edited = tabControl(start, c.currentBefore);
+        QStringList mirror = start;
+        QObject::connect(edited.get(), &pw::ClassicTabControl::tabRenamed,
+                         [&](int index) { mirror[index] = edited->tabs().at(index); });
+        QObject::connect(edited.get(), &pw::ClassicTabControl::tabMoved,
+                         [&](int from, int to) { mirror.move(from, to); });
+        c.edit(*edited);
+        EXPECT_EQ(edited->tabs(), c.after);
+        EXPECT_EQ(mirror, c.after);
+        ASSERT_EQ(edited->currentIndex(), c.currentAfter);
+
+        const auto fresh = tabControl(c.after, c.currentAfter);
+        for (int i = 0; i < fresh->count(); ++i) {
+            EXPECT_EQ(edited->tabRect(i), fresh->tabRect(i)) << "tab " << i;
+            EXPECT_EQ(edited->selectedTabRect(i), fresh->selectedTabRect(i)) << "tab " << i;
+            EXPECT_EQ(edited->captionRect(i), fresh->captionRect(i)) << "tab " << i;
+            const QPoint middle = fresh->tabRect(i).center();
+            EXPECT_EQ(edited->tabAt(middle), fresh->tabAt(middle)) << "tab " << i;
+        }
+        EXPECT_EQ(edited->focusRect(), fresh->focusRect());
+        EXPECT_TRUE(edited->grab().toImage() == fresh->grab().toImage()) << "drawn as made that way";
+    }
+}
+
+// A rename to the caption it has or a move to where it is changes nothing and tells no one.
+TEST(ClassicTabControlEdits, RenamingToTheSameCaptionOrMovingInPlaceSignalsNothing)
+{
+    const auto control = tabControl({"Home", "About us"}, 0);
+    int raised = 0;
+    QObject::connect(control.get(), &pw::ClassicTabControl::tabRenamed, [&] { ++raised; });
+    QObject::connect(control.get(), &pw::ClassicTabControl::tabMoved, [&] { ++raised; });
+    control->renameTab(1, QStringLiteral("About us"));
+    control->moveTab(1, 1);
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(control->tabs(), QStringList({"Home", "About us"}));
+    EXPECT_EQ(control->currentIndex(), 0);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace pw {
 
 ClassicTabControl::ClassicTabControl(QWidget* parent) : QWidget(parent)
@@ -34,6 +36,32 @@ void ClassicTabControl::removeTab(int index)
     else if (m_current > index)
         --m_current;
     emit tabRemoved(index);
+    update();
+}
+
+void ClassicTabControl::renameTab(int index, const QString& caption)
+{
+    if (index < 0 || index >= count() || m_tabs.at(index) == caption)
+        return;
+    m_tabs[index] = caption;
+    forgetLeftsFrom(index);
+    emit tabRenamed(index);
+    update();
+}
+
+void ClassicTabControl::moveTab(int from, int to)
+{
+    if (from < 0 || from >= count() || to < 0 || to >= count() || from == to)
+        return;
+    m_tabs.move(from, to);
+    forgetLeftsFrom(std::min(from, to));
+    if (m_current == from)
+        m_current = to;
+    else if (from < m_current && m_current <= to)
+        --m_current;
+    else if (to <= m_current && m_current < from)
+        ++m_current;
+    emit tabMoved(from, to);
     update();
 }
 

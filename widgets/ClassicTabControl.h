@@ -18,6 +18,10 @@ public:
     void addTab(const QString& caption);
     void removeTab(int index);
     void clear();
+    // Both keep the selection on the tab it was on. Indexes out of range change nothing.
+    void renameTab(int index, const QString& caption);
+    // The tab at `from` ends up at `to`; the tabs between shift by one towards `from`.
+    void moveTab(int from, int to);
 
     int currentIndex() const { return m_current; }
     // Only the selected tab changes; nothing else in the window reacts.
@@ -38,6 +42,8 @@ signals:
     // keeps its old rows on an X server's screen.
     void tabAdded(int index);
     void tabRemoved(int index);
+    void tabRenamed(int index);
+    void tabMoved(int from, int to);
     void cleared();
 
 protected:
