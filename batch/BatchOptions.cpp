@@ -48,6 +48,9 @@ struct Options {
     QCommandLineOption fresh{QStringLiteral("fresh"),
                              QStringLiteral("Write every page with an empty content cell; without it, a page already "
                                             "there keeps the HTML between its two marked comments.")};
+    QCommandLineOption replaceEdits{QStringLiteral("replace-edits"),
+                                    QStringLiteral("Replace what was changed in a page outside its content cell since "
+                                                   "the last run wrote it; without it, such a page stops the run.")};
     QCommandLineOption quiet{QStringList{QStringLiteral("q"), QStringLiteral("quiet")},
                              QStringLiteral("Do not list the files written.")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -59,7 +62,8 @@ struct Options {
         parser.setApplicationDescription(
             QStringLiteral("Makes a page set without a display: one bitmap and one HTML page per tab, and the\n"
                            "three frame pieces, exactly as the Paneweaver window's \"Generate!\" makes them."));
-        parser.addOptions({out, site, title, size, pages, lang, gif, noGif, alt, fresh, quiet, help, version});
+        parser.addOptions({out, site, title, size, pages, lang, gif, noGif, alt, fresh, replaceEdits, quiet, help,
+                           version});
         parser.addPositionalArgument(
             QStringLiteral("TAB"),
             QStringLiteral("The tab names in order, each added as \"Add\" adds a typed name (an "
@@ -175,6 +179,7 @@ ParsedArguments parseArguments(const QStringList& args)
     if (const std::optional<UsageError> error = parseSiteOptions(parser, o, options))
         return *error;
     options.fresh = parser.isSet(o.fresh);
+    options.replaceEdits = parser.isSet(o.replaceEdits);
     options.quiet = parser.isSet(o.quiet);
     return options;
 }

@@ -17,6 +17,7 @@ struct BatchOptions {
     Site given;
     Site::Fields fields;
     bool fresh = false;
+    bool replaceEdits = false;
     bool quiet = false;
 };
 

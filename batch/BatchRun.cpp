@@ -114,9 +114,11 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         const Site site = siteOf(options);
         window.setDestination(destination);
         window.setSite(site);
-        result = window.generate({.keepContent = !options.fresh});
+        result = window.generate({.keepContent = !options.fresh, .replaceEdits = options.replaceEdits});
     } catch (const std::exception& e) {
         reporter.sayFailure(e);
+        if (dynamic_cast<const PageEditedError*>(&e))
+            reporter.say(QStringLiteral("give --replace-edits to replace the changes (the content cells are kept)"));
         return 1;
     }
 

@@ -9,6 +9,7 @@
 #include "SiteFile.h"
 #include "TabFileStem.h"
 #include "TemplateWindow.h"
+#include "WriteRecord.h"
 #include "core/Exceptions.h"
 #include "io/FileStore.h"
 #include "io/GifFormat.h"
@@ -55,12 +56,15 @@ public:
         , m_site(site)
         , m_pageForm(pageFormTraits(site.form))
         , m_tabs(site.tabs)
+        , m_givenPages(site.pages)
         , m_destination(folder)
         , m_width(site.size.width())
         , m_height(site.size.height())
     {
         if (m_site.language.isEmpty())
             m_site.language = localeLanguage();
+        m_site.record = {};
+        m_site.pages.clear(); // the stems this run writes
     }
 
     // A folder that cannot be opened is reported as the first file that cannot be created in it.
@@ -97,40 +101,19 @@ public:
 
     void writeTabFiles(FileTransaction& files)
     {
+        for (int i = 0; i < m_tabs.size(); ++i)
+            m_stems.insert(tabFileStem(m_tabs.at(i), i));
         for (int i = 0; i < m_tabs.size(); ++i) {
             m_window.selectTab(i);
             capture(0, m_width, capture::kStripHeight);
             const QString stem = tabFileStem(m_tabs.at(i), i);
             saveImage(files, stem);
-            PageContent page{
-                .title = m_site.title,
-                .width = m_width,
-                .height = m_height,
-                .leftHeight = m_height,
-                .rightHeight = m_height,
-                .selected = i,
-                .captions = m_tabs,
-                .areas = scanImageMap(m_image, i, int(m_tabs.size())),
-                .altText = m_site.alt,
-                .language = m_site.language,
-            };
-            for (const MapArea& area : page.areas)
-                m_firstUnlinked = std::max(m_firstUnlinked, area.tab + 1);
-            const QString pageName = stem + QStringLiteral(".html");
-            std::optional<QByteArray> content;
-            if (m_options.keepContent) {
-                auto [existing, path] = existingPage(files, i, pageName);
-                if (existing) {
-                    content = contentToKeep(*existing, path);
-                    keepEditedHeights(*existing, page);
-                }
-            }
-            files.write(pageName, m_pageForm.page(page, content));
+            writePage(files, i, stem);
+            m_site.pages.append(stem);
         }
         m_window.selectTab(-1);
         warnOfSharedNames();
         warnOfTabsThatDoNotFit();
-        warnOfPagesWithoutTab(files.folder());
     }
 
     // What the folder's site file says the site was when it was last made, if it says anything.
@@ -148,10 +131,52 @@ public:
     }
 
     // Last, so that a site file stands only beside the page set it describes.
-    void writeSiteFile(FileTransaction& files) const
+    void writeSiteFile(FileTransaction& files)
     {
+        m_site.record.present = true;
         files.write(QLatin1String(kSiteFileName), siteFileBytes(m_site));
     }
+
+    // Throws PageEditedError for the pages changed outside their cells, unless told to replace them.
+    void checkEdits() const
+    {
+        if (!m_edits.isEmpty() && !m_options.replaceEdits)
+            throw PageEditedError(m_edits);
+    }
+
+    // The files the last run wrote and this one does not: removed where nobody changed them since,
+    // named where they stay. Without a record, pages without a tab are named as before.
+    void settleLeftovers(FileTransaction& files)
+    {
+        if (!hasRecord()) {
+            warnOfMissingRecord();
+            warnOfPagesWithoutTab(files.folder());
+            return;
+        }
+        const WriteRecord& before = m_previous->record;
+        for (auto it = before.files.cbegin(); it != before.files.cend(); ++it) {
+            if (m_site.record.files.contains(it.key()) || m_removed.contains(it.key())
+                || it.key() == QLatin1String(kSiteFileName))
+                continue;
+            const std::optional<QByteArray> bytes = files.read(it.key());
+            if (!bytes)
+                continue;
+            settleLeftover(files, it.key(), *it, *bytes);
+        }
+        if (!m_removed.isEmpty())
+            m_warnings.append(QStringLiteral("Removed %1: the site no longer uses %2.")
+                                  .arg(listed(m_removed),
+                                       m_removed.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+    }
+
+    QStringList removedPaths(const Folder& folder) const
+    {
+        QStringList paths;
+        for (const QString& name : m_removed)
+            paths.append(folder.filePath(name));
+        return paths;
+    }
+    const Site& site() const { return m_site; }
 
     void writeFramePieces(FileTransaction& files)
     {
@@ -168,10 +193,136 @@ public:
         capture(m_height - capture::kBottomHeight, m_width, capture::kBottomHeight);
         saveImage(files, kBottomPiece);
         if (m_pageForm.styleSheet)
-            files.write(QLatin1String(m_pageForm.styleSheetName), m_pageForm.styleSheet(m_width, m_height));
+            put(files, QLatin1String(m_pageForm.styleSheetName), m_pageForm.styleSheet(m_width, m_height));
     }
 
 private:
+    bool hasRecord() const { return m_previous && m_previous->record.present && !m_previous->record.damaged; }
+
+    // Writes the file and records what it holds.
+    void put(FileTransaction& files, const QString& name, const QByteArray& bytes)
+    {
+        files.write(name, bytes);
+        WrittenFile written{.sha256 = sha256Hex(bytes)};
+        if (name.endsWith(QLatin1String(".html")))
+            written.layoutSha256 = layoutSha256(bytes).value_or(QByteArray());
+        m_site.record.files.insert(name, written);
+    }
+
+    void writePage(FileTransaction& files, int tab, const QString& stem)
+    {
+        PageContent page{
+            .title = m_site.title,
+            .width = m_width,
+            .height = m_height,
+            .leftHeight = m_height,
+            .rightHeight = m_height,
+            .selected = tab,
+            .captions = m_tabs,
+            .areas = scanImageMap(m_image, tab, int(m_tabs.size())),
+            .altText = m_site.alt,
+            .language = m_site.language,
+        };
+        for (const MapArea& area : page.areas)
+            m_firstUnlinked = std::max(m_firstUnlinked, area.tab + 1);
+        const QString name = stem + QStringLiteral(".html");
+        const std::optional<QByteArray> existing = files.read(name);
+        const std::optional<QByteArray> renamedFrom = pageRenamedFrom(files, tab, stem, existing);
+        const std::optional<QByteArray>& source = renamedFrom ? renamedFrom : existing;
+        std::optional<QByteArray> content;
+        if (m_options.keepContent && source) {
+            content = contentToKeep(*source, files.folder().filePath(renamedFrom ? pageOf(tab) : name));
+            keepEditedHeights(*source, page);
+        }
+        const QByteArray bytes = m_pageForm.page(page, content);
+        if (existing)
+            noteEdits(files, name, *existing, bytes);
+        put(files, name, bytes);
+    }
+
+    QString pageOf(int tab) const { return m_givenPages.value(tab) + QStringLiteral(".html"); }
+
+    // For a tab renamed since the last run (its recorded page is not the page its caption names), the
+    // page its content lives in, which this run removes. Throws when the tab's new page holds content
+    // of its own.
+    std::optional<QByteArray> pageRenamedFrom(FileTransaction& files, int tab, const QString& stem,
+                                              const std::optional<QByteArray>& own)
+    {
+        const QString before = m_givenPages.value(tab);
+        if (before.isEmpty() || before == stem || m_stems.contains(before))
+            return std::nullopt;
+        const QString oldName = before + QStringLiteral(".html");
+        const std::optional<QByteArray> old = files.read(oldName);
+        if (!old)
+            return std::nullopt;
+        const QString newName = stem + QStringLiteral(".html");
+        if (own && !hasBlankContent(*own) && !hasBlankContent(*old))
+            throw Refusal(QStringLiteral("The tab %1 was renamed, so its content moves from %2 to %3, but %3 holds "
+                                         "content of its own. Move what %3 holds into %2, or delete one of the "
+                                         "two pages.")
+                              .arg(quoted(m_tabs.at(tab)), files.folder().filePath(oldName),
+                                   files.folder().filePath(newName)));
+        noteEdits(files, oldName, *old, std::nullopt);
+        files.remove(oldName);
+        m_removed.append(oldName);
+        m_warnings.append(QStringLiteral("%1 is now %2.").arg(oldName, newName));
+        if (own && !hasBlankContent(*own))
+            return std::nullopt;
+        return old;
+    }
+
+    // Notes a page that was changed outside its content cell since the last run wrote it.
+    // `replacement` is what takes its place (none when it is removed).
+    void noteEdits(const FileTransaction& files, const QString& name, const QByteArray& existing,
+                   const std::optional<QByteArray>& replacement)
+    {
+        if (!hasRecord())
+            return;
+        const auto recorded = m_previous->record.files.constFind(name);
+        if (recorded == m_previous->record.files.cend() || recorded->layoutSha256.isEmpty())
+            return;
+        if (layoutSha256(existing) == recorded->layoutSha256)
+            return;
+        const int line = replacement ? firstChangedLine(existing, *replacement) : 1;
+        m_edits.append({files.folder().filePath(name), std::max(line, 1)});
+    }
+
+    void settleLeftover(FileTransaction& files, const QString& name, const WrittenFile& recorded,
+                        const QByteArray& bytes)
+    {
+        const bool page = !recorded.layoutSha256.isEmpty();
+        const bool unchanged = page ? layoutSha256(bytes) == recorded.layoutSha256
+                                    : sha256Hex(bytes) == recorded.sha256;
+        if (unchanged && (!page || hasBlankContent(bytes))) {
+            files.remove(name);
+            m_removed.append(name);
+            return;
+        }
+        // Kept in the record, so that every run names it until its owner deals with it.
+        m_site.record.files.insert(name, recorded);
+        if (page && unchanged)
+            m_warnings.append(QStringLiteral("%1 belongs to no tab; its content is still there.").arg(name));
+        else
+            m_warnings.append(
+                QStringLiteral("%1 was changed since Paneweaver wrote it, and the site no longer uses it; it is "
+                               "left as it is.")
+                    .arg(name));
+    }
+
+    void warnOfMissingRecord()
+    {
+        if (!m_previous)
+            return;
+        m_warnings.append(
+            m_previous->record.damaged
+                ? QStringLiteral("The record of written files in %1 is damaged: this run checked no page for edits "
+                                 "outside its content cell and removed no file; the next run can.")
+                      .arg(QLatin1String(kSiteFileName))
+                : QStringLiteral("%1 held no record of written files (an earlier version made it): this run checked "
+                                 "no page for edits outside its content cell and removed no file; the next run can.")
+                      .arg(QLatin1String(kSiteFileName)));
+    }
+
     // Copies window rows [top, top + rows) and columns [0, columns) into the run's image.
     void capture(int top, int columns, int rows)
     {
@@ -193,7 +344,7 @@ private:
     void saveImage(FileTransaction& files, const QString& stem)
     {
         const QString name = stem + u'.' + QLatin1String(m_pageForm.pictureType);
-        files.write(name, encoded(files, name, m_pageForm.encodePicture));
+        put(files, name, encoded(files, name, m_pageForm.encodePicture));
         if (m_pageForm.gifBeside && m_site.gif)
             saveGif(files, stem);
     }
@@ -205,22 +356,7 @@ private:
         if (gif.quantized)
             m_warnings.append(
                 QStringLiteral("%1 has more than 256 colours; its GIF approximates them (median cut).").arg(name));
-        files.write(name, gif.bytes);
-    }
-
-    // The page whose content the tab's new page keeps, and its path: the tab's own page, or, for a
-    // tab renamed in place whose own page does not exist yet, the page of the tab it replaced.
-    std::pair<std::optional<QByteArray>, QString> existingPage(FileTransaction& files, int tab, const QString& name)
-    {
-        if (std::optional<QByteArray> own = files.read(name))
-            return {own, files.folder().filePath(name)};
-        if (!m_previous || tab >= m_previous->tabs.size())
-            return {};
-        const QString& before = m_previous->tabs.at(tab);
-        if (m_previous->tabs.contains(m_tabs.at(tab)) || m_tabs.contains(before))
-            return {};
-        const QString renamed = tabFileStem(before, tab) + QStringLiteral(".html");
-        return {files.read(renamed), files.folder().filePath(renamed)};
+        put(files, name, gif.bytes);
     }
 
     // A side piece's HEIGHT number that differs from the height the site was made with was set by
@@ -250,7 +386,7 @@ private:
             if (stems.contains(stem) || !folder.hasFile(page))
                 continue;
             stems.insert(stem);
-            m_warnings.append(QStringLiteral("%1 belongs to no tab any more; its content is still there.").arg(page));
+            m_warnings.append(QStringLiteral("%1 belongs to no tab; its content is still there.").arg(page));
         }
     }
 
@@ -283,6 +419,7 @@ private:
     Site m_site; // as the site file records it: the language is never left to the locale
     const PageFormTraits& m_pageForm;
     const QStringList m_tabs;
+    const QStringList m_givenPages; // the page each tab's content lives in, as the site says
     const QString m_destination;
     const int m_width;
     const int m_height;
@@ -290,9 +427,23 @@ private:
     QStringList m_warnings;
     int m_firstUnlinked = 0; // past the last tab that some page links to
     std::optional<Site> m_previous;
+    QSet<QString> m_stems; // the stems of this run's tabs
+    QStringList m_removed; // names removed, in order
+    QList<PageEditedError::Edit> m_edits;
 };
 
 } // namespace
+
+PageEditedError::PageEditedError(const QList<Edit>& edits)
+    : Refusal(QStringLiteral("%1 was changed outside its content cell since Paneweaver wrote it (line %2)%3. Move "
+                             "the change between the marked comments (or into site.css), or let the run replace it.")
+                  .arg(edits.first().path)
+                  .arg(edits.first().line)
+                  .arg(edits.size() > 1 ? QStringLiteral(", and %1 more pages were too").arg(edits.size() - 1)
+                                        : QString()))
+    , m_edits(edits)
+{
+}
 
 GenerationResult runGeneration(const Site& site, const QString& folder, TemplateWindow& window,
                                const RunOptions& options)
@@ -304,12 +455,17 @@ GenerationResult runGeneration(const Site& site, const QString& folder, Template
     run.readPreviousSite(files);
     run.writeTabFiles(files);
     run.writeFramePieces(files);
+    run.settleLeftovers(files);
+    run.checkEdits();
     run.writeSiteFile(files);
     files.commit();
     QStringList written;
     for (const QString& name : files.names())
         written.append(destination.filePath(name));
-    return {.written = written, .warnings = run.warnings()};
+    return {.written = written,
+            .warnings = run.warnings(),
+            .removed = run.removedPaths(destination),
+            .site = run.site()};
 }
 
 } // namespace pw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Site.h"
+#include "core/Exceptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,12 +14,31 @@ class TemplateWindow;
 struct RunOptions {
     // An existing page's own content, between its two marked comments, is carried into the new page.
     bool keepContent = true;
+    // A page changed outside its content cell since the last run wrote it is replaced, not refused.
+    bool replaceEdits = false;
+};
+
+// Pages changed outside their content cells since the last run wrote them: the run would replace
+// those changes, so it does not start unless told to (RunOptions::replaceEdits).
+class PageEditedError : public Refusal {
+public:
+    struct Edit {
+        QString path;
+        int line; // the first changed line, from 1
+    };
+    explicit PageEditedError(const QList<Edit>& edits);
+    const QList<Edit>& edits() const { return m_edits; }
+
+private:
+    QList<Edit> m_edits;
 };
 
 // What a run did.
 struct GenerationResult {
     QStringList written;  // the paths of the files written, each once, in order
     QStringList warnings; // what the user should know of a page set that was written
+    QStringList removed;  // the paths of the files removed: the last run wrote them, this one did not
+    Site site;            // the site as its site file now records it
 };
 
 // "Generate!": for every tab of the site, select it in the window, copy the window's top strip

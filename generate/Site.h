@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFlags>
 #include <QList>
+#include <QMap>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,24 @@ namespace pw {
 
 // The two forms a page set can take: the classic table of pictures, and the modern page.
 enum class PageForm { Classic, Modern };
+
+// What a run wrote of one file: the SHA-256 of its bytes, and for a page also of its bytes outside
+// the content cell (see WriteRecord.h), each in lowercase hex.
+struct WrittenFile {
+    QByteArray sha256;
+    QByteArray layoutSha256; // pages only
+    bool operator==(const WrittenFile&) const = default;
+};
+
+// The files the last run wrote into the site's folder, by name.
+struct WriteRecord {
+    QMap<QString, WrittenFile> files;
+    // Whether the site file holds a record at all: a site made by an earlier version has none.
+    bool present = false;
+    // A record that could not be read is not trusted: the run then checks and removes nothing.
+    bool damaged = false;
+    bool operator==(const WriteRecord&) const = default;
+};
 
 // What a site is: everything a run makes its page set from, besides the window's pixels. The site
 // file records it, the window shows and edits it, the batch program builds it from its options.
@@ -35,6 +54,11 @@ struct Site {
     bool gif = true;  // a GIF beside every bitmap of the classic form
     bool alt = false; // ALT texts on the classic form's images and areas
     QStringList tabs; // the tabs' captions, in order
+    // For each tab, the stem of the page last written for it (its content lives there): pages[i]
+    // belongs to tabs[i]. A tab with no entry, or an empty one, is new. A tab renamed keeps its
+    // page, so that the run moves the content to the page of its new name.
+    QStringList pages;
+    WriteRecord record; // what the last run wrote, as its site file says
     // Keys of the site file that this version does not know, each with its value as the file wrote
     // it, kept so that a newer version's fields survive a run of this one.
     QList<std::pair<QString, QByteArray>> otherFields;
@@ -42,10 +66,14 @@ struct Site {
     // The caption the window's title bar shows.
     QString caption() const { return titleBar.value_or(title); }
     void setTitle(const QString& text);
-    // Takes the named fields from `other`, leaving the rest as they are.
+    // The page stem recorded for tab i; empty for a new tab.
+    QString pageOf(qsizetype i) const { return pages.value(i); }
+    // Takes the named fields from `other`, leaving the rest as they are. Tabs taken keep the page
+    // of this site's tab of the same caption, if it has one; the others are new.
     void take(const Site& other, Fields fields);
 
-    bool operator==(const Site&) const = default;
+    // Pages missing at the end of `pages` count as empty ones.
+    bool operator==(const Site& other) const;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Site::Fields)

@@ -34,6 +34,8 @@ void SiteDocument::setForm(PageForm form)
 
 void SiteDocument::appendTab(const QString& caption)
 {
+    m_site.pages.resize(m_site.tabs.size());
+    m_site.pages.append(QString()); // a new tab: no page yet
     m_site.tabs.append(caption);
     emit tabAppended(int(m_site.tabs.size()) - 1);
 }
@@ -41,13 +43,42 @@ void SiteDocument::appendTab(const QString& caption)
 void SiteDocument::removeTab(int index)
 {
     m_site.tabs.removeAt(index);
+    if (index < m_site.pages.size())
+        m_site.pages.removeAt(index);
     emit tabRemoved(index);
 }
 
 void SiteDocument::clearTabs()
 {
     m_site.tabs.clear();
+    m_site.pages.clear();
     emit tabsCleared();
+}
+
+void SiteDocument::renameTab(int index, const QString& caption)
+{
+    if (index < 0 || index >= m_site.tabs.size() || caption.isEmpty() || hasControlCharacter(caption)
+        || m_site.tabs.at(index) == caption)
+        return;
+    m_site.tabs[index] = caption; // its page stays: the run moves the content to the new name's page
+    emit tabRenamed(index);
+}
+
+void SiteDocument::moveTab(int from, int to)
+{
+    const qsizetype count = m_site.tabs.size();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    m_site.pages.resize(count);
+    m_site.tabs.move(from, to);
+    m_site.pages.move(from, to);
+    emit tabMoved(from, to);
+}
+
+void SiteDocument::setWritten(const Site& written)
+{
+    m_site.pages = written.pages;
+    m_site.record = written.record;
 }
 
 } // namespace pw

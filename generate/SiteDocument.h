@@ -22,6 +22,12 @@ public:
     void appendTab(const QString& caption);
     void removeTab(int index);
     void clearTabs();
+    // A tab renamed keeps its page; moved, it takes its page along.
+    void renameTab(int index, const QString& caption);
+    void moveTab(int from, int to);
+    // Takes what a run wrote (the tabs' pages and the record) from the site as its file now holds it.
+    // Nothing shown changes, so no signal is sent.
+    void setWritten(const Site& written);
 
 signals:
     // The whole site was replaced.
@@ -32,6 +38,8 @@ signals:
     void tabAppended(int index);
     void tabRemoved(int index);
     void tabsCleared();
+    void tabRenamed(int index);
+    void tabMoved(int from, int to);
 
 private:
     Site m_site;

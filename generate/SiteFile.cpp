@@ -2,12 +2,14 @@
 
 #include "LanguageTag.h"
 #include "PageForms.h"
+#include "TabFileStem.h"
 #include "io/FileName.h"
 #include "io/Json.h"
 #include "look/FrameGeometry.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cmath>
@@ -57,13 +59,62 @@ QString jsonString(const QString& text)
 
 QString jsonBool(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
+// The "written" member, one file per line in the order of their names (QMap's), so that a run that
+// changes one file changes one line.
+QString writtenRecord(const WriteRecord& record)
+{
+    QString text = QStringLiteral(",\n  \"written\": {");
+    bool first = true;
+    for (auto it = record.files.cbegin(); it != record.files.cend(); ++it) {
+        text += first ? QStringLiteral("\n    ") : QStringLiteral(",\n    ");
+        first = false;
+        text += QStringLiteral("%1: {\"sha256\": \"%2\"").arg(jsonString(it.key()), QLatin1String(it->sha256));
+        if (!it->layoutSha256.isEmpty())
+            text += QStringLiteral(", \"layoutSha256\": \"%1\"").arg(QLatin1String(it->layoutSha256));
+        text += u'}';
+    }
+    text += first ? QStringLiteral("}") : QStringLiteral("\n  }");
+    return text;
+}
+
+bool isSha256Hex(const QString& text)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    return hex.match(text).hasMatch();
+}
+
+// The record of written files, or a damaged one when it does not have the form siteFileBytes writes.
+WriteRecord readRecord(const QJsonValue& value)
+{
+    WriteRecord record{.present = true};
+    if (!value.isObject()) {
+        record.damaged = true;
+        return record;
+    }
+    const QJsonObject files = value.toObject();
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+        const QJsonObject entry = it.value().toObject();
+        const QString sha = entry.value(QLatin1String("sha256")).toString();
+        const QJsonValue layout = entry.value(QLatin1String("layoutSha256"));
+        const bool plainName = !it.key().isEmpty() && !it.key().contains(u'/') && !it.key().startsWith(u'.')
+                               && !hasControlCharacter(it.key());
+        if (!plainName || !isSha256Hex(sha) || (!layout.isUndefined() && !isSha256Hex(layout.toString()))) {
+            record.damaged = true;
+            record.files.clear();
+            return record;
+        }
+        record.files.insert(it.key(), {sha.toLatin1(), layout.toString().toLatin1()});
+    }
+    return record;
+}
+
 const QString kNoControlCharacters = QStringLiteral("must not hold control characters (U+0000 to U+001F, U+007F)");
 
 // The keys this version reads and writes; any other is kept as it stands.
 const QStringList kKnownKeys{QStringLiteral("format"), QStringLiteral("title"),  QStringLiteral("titleBar"),
                              QStringLiteral("width"),  QStringLiteral("height"), QStringLiteral("tabs"),
                              QStringLiteral("pages"),  QStringLiteral("lang"),   QStringLiteral("gif"),
-                             QStringLiteral("alt")};
+                             QStringLiteral("alt"),    QStringLiteral("written")};
 
 // A reader of one site file's fields; every failure names the file.
 class FieldReader {
@@ -133,6 +184,35 @@ private:
     QString m_fileName;
 };
 
+// One entry of "tabs": a caption (format 1: its page is the one the caption names; format 2: a new
+// tab), or {"caption": ..., "page": ...} where the page is the stem last written for the tab.
+std::pair<QString, QString> readTab(const FieldReader& fields, const QJsonValue& tab, qsizetype i, int format)
+{
+    const auto fail = [&](const QString& what) {
+        fields.failField("tabs", QStringLiteral("entry %1 %2").arg(i + 1).arg(what));
+    };
+    QString caption, page;
+    if (tab.isString()) {
+        caption = tab.toString();
+    } else if (tab.isObject() && tab.toObject().value(QLatin1String("caption")).isString()) {
+        const QJsonObject object = tab.toObject();
+        caption = object.value(QLatin1String("caption")).toString();
+        const QJsonValue stem = object.value(QLatin1String("page"));
+        if (!stem.isUndefined() && !(stem.isString() && isTabFileStem(stem.toString())))
+            fail(QStringLiteral("must have a \"page\" of ASCII letters and digits, such as \"aboutus\""));
+        page = stem.toString();
+    } else {
+        fail(QStringLiteral("must be a tab name or {\"caption\": ..., \"page\": ...}"));
+    }
+    if (caption.isEmpty())
+        fail(QStringLiteral("is empty"));
+    if (hasControlCharacter(caption))
+        fail(kNoControlCharacters);
+    if (format < 2)
+        page = tabFileStem(caption, int(i));
+    return {caption, page};
+}
+
 // Line and column (both from 1, the column in characters) of a byte offset into UTF-8 text.
 QString lineAndColumn(const QByteArray& bytes, qsizetype offset)
 {
@@ -198,8 +278,10 @@ QByteArray siteFileBytes(const Site& site)
     } else {
         text += QStringLiteral("  \"tabs\": [\n");
         for (qsizetype i = 0; i < site.tabs.size(); ++i) {
-            text += QStringLiteral("    ") + jsonString(site.tabs.at(i));
-            text += i + 1 < site.tabs.size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+            text += QStringLiteral("    {\"caption\": %1").arg(jsonString(site.tabs.at(i)));
+            if (!site.pageOf(i).isEmpty())
+                text += QStringLiteral(", \"page\": %1").arg(jsonString(site.pageOf(i)));
+            text += i + 1 < site.tabs.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
         }
         text += QStringLiteral("  ],\n");
     }
@@ -207,6 +289,8 @@ QByteArray siteFileBytes(const Site& site)
     text += QStringLiteral("  \"lang\": %1,\n").arg(jsonString(site.language));
     text += QStringLiteral("  \"gif\": %1,\n").arg(jsonBool(site.gif));
     text += QStringLiteral("  \"alt\": %1").arg(jsonBool(site.alt));
+    if (site.record.present && !site.record.damaged)
+        text += writtenRecord(site.record);
     for (const auto& [key, value] : site.otherFields)
         text += QStringLiteral(",\n  %1: %2").arg(jsonString(key), QString::fromUtf8(value));
     text += QStringLiteral("\n}\n");
@@ -251,14 +335,9 @@ Site readSiteFile(const QByteArray& bytes, const QString& fileName)
     if (tabArray.isEmpty())
         fields.failField("tabs", QStringLiteral("must name at least one tab"));
     for (qsizetype i = 0; i < tabArray.size(); ++i) {
-        const QJsonValue tab = tabArray.at(i);
-        if (!tab.isString())
-            fields.failField("tabs", QStringLiteral("entry %1 must be a string").arg(i + 1));
-        if (tab.toString().isEmpty())
-            fields.failField("tabs", QStringLiteral("entry %1 is empty").arg(i + 1));
-        if (hasControlCharacter(tab.toString()))
-            fields.failField("tabs", QStringLiteral("entry %1 %2").arg(i + 1).arg(kNoControlCharacters));
-        site.tabs.append(tab.toString());
+        const auto [caption, page] = readTab(fields, tabArray.at(i), i, int(formatNumber));
+        site.tabs.append(caption);
+        site.pages.append(page);
     }
 
     const std::optional<PageForm> form =
@@ -271,6 +350,8 @@ Site readSiteFile(const QByteArray& bytes, const QString& fileName)
         fields.failField("lang", QStringLiteral("must be a language tag such as \"en\" or \"pt-BR\", or empty"));
     site.gif = fields.boolean("gif", site.gif);
     site.alt = fields.boolean("alt", site.alt);
+    if (fields.has("written"))
+        site.record = readRecord(fields.value("written"));
     for (const json::Member& member : document.members())
         if (!kKnownKeys.contains(member.key))
             site.otherFields.append({member.key, member.value.rawText()});

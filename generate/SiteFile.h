@@ -12,7 +12,7 @@ namespace pw {
 // be opened and made again.
 inline constexpr char kSiteFileName[] = "paneweaver.json";
 // The layout this program writes, and the newest it reads.
-inline constexpr int kSiteFileFormat = 1;
+inline constexpr int kSiteFileFormat = 2;
 // A site file is a few hundred bytes; anything beyond this is not one, and is not read into memory.
 inline constexpr qsizetype kSiteFileMaximumBytes = 16 * 1024 * 1024;
 
@@ -30,12 +30,15 @@ public:
 };
 
 // The site file's text: UTF-8, two-space indentation, the keys in a fixed order, one line per tab
-// and a final newline, so that a person can read it and a diff of two versions shows what changed.
+// and per recorded file (sorted by name) and a final newline, so that a person can read it and a
+// diff of two versions shows what changed.
 QByteArray siteFileBytes(const Site& site);
 
 // The site that `bytes`, the content of a site file, describes. Keys this program does not know
-// are kept in Site::otherFields; "title", "pages", "lang", "gif" and "alt" may be missing and then
-// take Site's defaults. Throws SiteFileError, naming the file as `fileName`, when the bytes are not
+// are kept in Site::otherFields; "title", "pages", "lang", "gif", "alt" and "written" may be missing
+// and then take Site's defaults. Format 1 named each tab by its caption alone: its page is the one
+// its caption names. A "written" record that cannot be read marks the record damaged and fails
+// nothing else. Throws SiteFileError, naming the file as `fileName`, when the bytes are not
 // a site file of a format this program reads.
 Site readSiteFile(const QByteArray& bytes, const QString& fileName);
 

@@ -1,5 +1,7 @@
 #include "TabFileStem.h"
 
+#include <algorithm>
+
 namespace pw {
 
 QString tabFileStem(const QString& caption, int index)
@@ -15,6 +17,14 @@ QString tabFileStem(const QString& caption, int index)
     if (stem.isEmpty())
         stem = QStringLiteral("ExtendedTab") + QString::number(index);
     return stem;
+}
+
+bool isTabFileStem(const QString& text)
+{
+    constexpr qsizetype kMaximumLength = 255; // a file name's bytes
+    return !text.isEmpty() && text.size() <= kMaximumLength && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
 }
 
 } // namespace pw

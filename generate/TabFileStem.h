@@ -8,4 +8,8 @@ namespace pw {
 // byte of its UTF-8 text dropped; "ExtendedTab" and the index where nothing is left.
 QString tabFileStem(const QString& caption, int index);
 
+// Whether the text can be a stem that tabFileStem gives: ASCII letters and digits only, so that a
+// stem read from a file names a file of the site's folder and nothing else.
+bool isTabFileStem(const QString& text);
+
 } // namespace pw

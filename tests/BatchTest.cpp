@@ -427,8 +427,12 @@ TEST(BatchProgram, ARunKeepsEveryPagesContentOrRefusesAndChangesNothing)
         std::function<void(const QString&)> change;
         const char* refusal; // nullptr: the run goes through and keeps the content
     } cases[] = {
-        {"content edited, marks indented", "about.html",
-         [](const QString& p) { test::writeFile(p, "<x>\n  " + kStart + "\n<p>Mine</p>" + kEnd + "\n"); }, nullptr},
+        {"content edited", "about.html",
+         [](const QString& p) { test::writeFile(p, test::withContentCell(test::readFile(p), "\n<p>Mine</p>")); },
+         nullptr},
+        {"the page rewritten around its marks", "about.html",
+         [](const QString& p) { test::writeFile(p, "<x>\n  " + kStart + "\n<p>Mine</p>" + kEnd + "\n"); },
+         "was changed outside its content cell since Paneweaver wrote it (line 1)"},
         {"a hand-written page", "home.html", [](const QString& p) { test::writeFile(p, "<p>Mine</p>\n"); },
          "has neither of the marked comments"},
         {"a quoted mark", "about.html",

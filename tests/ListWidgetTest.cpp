@@ -1,5 +1,6 @@
-#include "Support.h"
 #include "widgets/ListWidget.h"
+
+#include "Support.h"
 
 #include <QApplication>
 #include <QLineEdit>

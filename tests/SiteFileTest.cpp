@@ -2,6 +2,7 @@
 
 #include "Support.h"
 #include "generate/PageForms.h"
+#include "generate/TabFileStem.h"
 #include "io/FileName.h"
 #include "look/FrameGeometry.h"
 
@@ -30,6 +31,7 @@ pw::Site site(const QString& title, QSize size, const QStringList& tabs, const c
     site.setTitle(title);
     site.size = size;
     site.tabs = tabs;
+    site.pages = QStringList(tabs.size()); // new tabs, as the reader gives them
     site.form = pw::pageFormNamed(QString::fromLatin1(pages)).value();
     site.language = lang;
     site.gif = gif;
@@ -53,39 +55,72 @@ using test::reason;
 
 TEST(SiteFile, WritesTheSiteAsAPersonReadsIt)
 {
-    const SiteDefinition mySite = site(QStringLiteral("My site"), {485, 308},
-                                       {QStringLiteral("Home"), QStringLiteral("About us"), QStringLiteral("Contact")},
-                                       "classic", QStringLiteral("en"));
+    SiteDefinition mySite = site(QStringLiteral("My site"), {485, 308},
+                                 {QStringLiteral("Home"), QStringLiteral("About us"), QStringLiteral("Contact")},
+                                 "classic", QStringLiteral("en"));
+    mySite.pages = QStringList{"home", "aboutus", ""}; // "Contact" is new: no page yet
+    mySite.record.present = true;
+    const QByteArray a(64, 'a'), b(64, 'b');
+    mySite.record.files = {{"home.html", {a, b}}, {"aboutus.bmp", {b, {}}}};
     EXPECT_EQ(pw::siteFileBytes(mySite), QByteArray("{\n"
-                                                    "  \"format\": 1,\n"
+                                                    "  \"format\": 2,\n"
                                                     "  \"title\": \"My site\",\n"
                                                     "  \"width\": 485,\n"
                                                     "  \"height\": 308,\n"
                                                     "  \"tabs\": [\n"
-                                                    "    \"Home\",\n"
-                                                    "    \"About us\",\n"
-                                                    "    \"Contact\"\n"
+                                                    "    {\"caption\": \"Home\", \"page\": \"home\"},\n"
+                                                    "    {\"caption\": \"About us\", \"page\": \"aboutus\"},\n"
+                                                    "    {\"caption\": \"Contact\"}\n"
                                                     "  ],\n"
                                                     "  \"pages\": \"classic\",\n"
                                                     "  \"lang\": \"en\",\n"
                                                     "  \"gif\": true,\n"
-                                                    "  \"alt\": false\n"
-                                                    "}\n"));
+                                                    "  \"alt\": false,\n"
+                                                    "  \"written\": {\n"
+                                                    "    \"aboutus.bmp\": {\"sha256\": \""
+                                                    + b
+                                                    + "\"},\n"
+                                                      "    \"home.html\": {\"sha256\": \""
+                                                    + a + "\", \"layoutSha256\": \"" + b
+                                                    + "\"}\n"
+                                                      "  }\n"
+                                                      "}\n"));
+    EXPECT_EQ(pw::readSiteFile(pw::siteFileBytes(mySite), "paneweaver.json"), mySite);
 
     const SiteDefinition other = site(QString(), {1024, 100}, {QStringLiteral("Only")}, "modern", {}, false, true);
     EXPECT_EQ(pw::siteFileBytes(other), QByteArray("{\n"
-                                                   "  \"format\": 1,\n"
+                                                   "  \"format\": 2,\n"
                                                    "  \"title\": \"\",\n"
                                                    "  \"width\": 1024,\n"
                                                    "  \"height\": 100,\n"
                                                    "  \"tabs\": [\n"
-                                                   "    \"Only\"\n"
+                                                   "    {\"caption\": \"Only\"}\n"
                                                    "  ],\n"
                                                    "  \"pages\": \"modern\",\n"
                                                    "  \"lang\": \"\",\n"
                                                    "  \"gif\": false,\n"
                                                    "  \"alt\": true\n"
                                                    "}\n"));
+}
+
+// Format 1 named each tab by its caption: its page is the one the caption names. Format 2 may name
+// a tab by its caption alone (a new tab), or give the page its content lives in.
+TEST(SiteFile, ReadsTheTabsOfBothFormats)
+{
+    const pw::Site one =
+        pw::readSiteFile(R"({"format": 1, "width": 485, "height": 308, "tabs": ["Home", "About us", "!"]})",
+                         "paneweaver.json");
+    EXPECT_EQ(one.tabs, QStringList({"Home", "About us", "!"}));
+    EXPECT_EQ(one.pages, QStringList({"home", "aboutus", "ExtendedTab2"}));
+    EXPECT_FALSE(one.record.present) << "an earlier version recorded no files";
+
+    const pw::Site two = pw::readSiteFile(
+        R"({"format": 2, "width": 485, "height": 308, "tabs": ["New", {"caption": "Friends", "page": "links"}, {"caption": "Also new"}], "written": {"links.html": {"sha": 1}}})",
+        "paneweaver.json");
+    EXPECT_EQ(two.tabs, QStringList({"New", "Friends", "Also new"}));
+    EXPECT_EQ(two.pages, QStringList({"", "links", ""}));
+    EXPECT_TRUE(two.record.present && two.record.damaged) << "a damaged record fails nothing else";
+    EXPECT_TRUE(two.record.files.isEmpty());
 }
 
 TEST(SiteFile, AnAddedTabIsOneAddedLine)
@@ -95,7 +130,9 @@ TEST(SiteFile, AnAddedTabIsOneAddedLine)
     QList<QByteArray> after =
         pw::siteFileBytes(site({}, {485, 308}, {tabs[0], QStringLiteral("News"), tabs[1]})).split('\n');
     ASSERT_EQ(after.size(), before.size() + 1);
-    EXPECT_EQ(after.takeAt(before.indexOf("    \"Contact\"")), QByteArray("    \"News\","));
+    const qsizetype contact = before.indexOf("    {\"caption\": \"Contact\"}");
+    ASSERT_GE(contact, 0);
+    EXPECT_EQ(after.takeAt(contact), QByteArray("    {\"caption\": \"News\"},"));
     EXPECT_EQ(after, before);
 }
 
@@ -138,7 +175,7 @@ TEST(SiteFile, EscapesWhatJsonRequiresAndNothingElse)
         const SiteDefinition written = site(c.text, {485, 308}, {c.text, QStringLiteral("Plain")});
         const QByteArray bytes = pw::siteFileBytes(written);
         EXPECT_TRUE(bytes.contains("  \"title\": \"" + c.json + "\",\n")) << bytes.toStdString();
-        EXPECT_TRUE(bytes.contains("    \"" + c.json + "\",\n")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("    {\"caption\": \"" + c.json + "\"},\n")) << bytes.toStdString();
         EXPECT_TRUE(QString::fromUtf8(bytes).toUtf8() == bytes) << "the file is not well-formed UTF-8";
         // No title or caption may hold a control character: such a file is refused, naming the field.
         if (pw::hasControlCharacter(c.text))
@@ -222,8 +259,12 @@ TEST(SiteFile, ReadsFilesItDidNotWrite)
           "lang": "sl-rozaj-biske-1994"})",
          site({}, {300, 200}, {QStringLiteral("A")}, "classic", QStringLiteral("sl-rozaj-biske-1994"))},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(pw::readSiteFile(c.bytes, QStringLiteral("paneweaver.json")), c.site) << c.what;
+    for (const auto& c : cases) {
+        pw::Site expected = c.site; // format 1: each tab's page is the one its caption names
+        for (qsizetype i = 0; i < expected.tabs.size(); ++i)
+            expected.pages[i] = pw::tabFileStem(expected.tabs.at(i), int(i));
+        EXPECT_EQ(pw::readSiteFile(c.bytes, QStringLiteral("paneweaver.json")), expected) << c.what;
+    }
 }
 
 // Every kind of bad site file, with the message the user sees. A file with two faults reports the
@@ -267,21 +308,21 @@ const BadCase kBadFiles[] = {
     {"[\"Home\"]", "paneweaver.json: the file must hold a JSON object, { ... }"},
     {R"({"width": 485, "height": 308, "tabs": ["Home"]})", "paneweaver.json: \"format\" is missing"},
     {R"({"format": "1", "width": 485, "height": 308, "tabs": ["Home"]})",
-     "paneweaver.json: \"format\" must be a whole number such as 1"},
+     "paneweaver.json: \"format\" must be a whole number such as 2"},
     {R"({"format": 1.5, "width": 485, "height": 308, "tabs": ["Home"]})",
-     "paneweaver.json: \"format\" must be a whole number such as 1"},
+     "paneweaver.json: \"format\" must be a whole number such as 2"},
     {R"({"format": -1, "width": 485, "height": 308, "tabs": ["Home"]})",
-     "paneweaver.json: \"format\" must be a whole number such as 1"},
+     "paneweaver.json: \"format\" must be a whole number such as 2"},
     {R"({"format": 1e300, "width": 485, "height": 308, "tabs": ["Home"]})",
-     "paneweaver.json: \"format\" must be a whole number such as 1"},
+     "paneweaver.json: \"format\" must be a whole number such as 2"},
     {R"({"format": 2147483648, "width": 485, "height": 308, "tabs": ["Home"]})",
-     "paneweaver.json: \"format\" must be a whole number such as 1"},
-    {R"({"format": 2, "width": 485, "height": 308, "tabs": ["Home"]})",
-     "paneweaver.json was written by a newer Paneweaver (format 2); this one reads format 1"},
-    {R"({"format": 2, "width": "wide", "theme": "dark"})",
-     "paneweaver.json was written by a newer Paneweaver (format 2); this one reads format 1"},
+     "paneweaver.json: \"format\" must be a whole number such as 2"},
+    {R"({"format": 3, "width": 485, "height": 308, "tabs": ["Home"]})",
+     "paneweaver.json was written by a newer Paneweaver (format 3); this one reads format 2"},
+    {R"({"format": 3, "width": "wide", "theme": "dark"})",
+     "paneweaver.json was written by a newer Paneweaver (format 3); this one reads format 2"},
     {R"({"format": 2147483647, "width": 485, "height": 308, "tabs": ["Home"]})",
-     "paneweaver.json was written by a newer Paneweaver (format 2147483647); this one reads format 1"},
+     "paneweaver.json was written by a newer Paneweaver (format 2147483647); this one reads format 2"},
     {R"({"format": 1, "height": 308, "tabs": ["Home"]})", "paneweaver.json: \"width\" is missing"},
     {R"({"format": 1, "width": "485", "height": 308, "tabs": ["Home"]})",
      "paneweaver.json: \"width\" must be a whole number from 160 to 8192"},
@@ -306,9 +347,9 @@ const BadCase kBadFiles[] = {
     {R"({"format": 1, "width": 485, "height": 308, "tabs": []})",
      "paneweaver.json: \"tabs\" must name at least one tab"},
     {R"({"format": 1, "width": 485, "height": 308, "tabs": ["Home", 2]})",
-     "paneweaver.json: \"tabs\" entry 2 must be a string"},
+     "paneweaver.json: \"tabs\" entry 2 must be a tab name or {\"caption\": ..., \"page\": ...}"},
     {R"({"format": 1, "width": 485, "height": 308, "tabs": ["Home", "About", null]})",
-     "paneweaver.json: \"tabs\" entry 3 must be a string"},
+     "paneweaver.json: \"tabs\" entry 3 must be a tab name or {\"caption\": ..., \"page\": ...}"},
     {R"({"format": 1, "width": 485, "height": 308, "tabs": ["", "Home"]})",
      "paneweaver.json: \"tabs\" entry 1 is empty"},
     {withField(R"("title": 7)"), "paneweaver.json: \"title\" must be a string"},
@@ -335,6 +376,12 @@ const BadCase kBadFiles[] = {
     {withField(R"("lang": "en\n")"),
      "paneweaver.json: \"lang\" must be a language tag such as \"en\" or \"pt-BR\", or empty"},
     {withField(R"("lang": ["en"])"), "paneweaver.json: \"lang\" must be a string"},
+    {R"({"format": 2, "width": 485, "height": 308, "tabs": [{"caption": "A", "page": "../etc/passwd"}]})",
+     "paneweaver.json: \"tabs\" entry 1 must have a \"page\" of ASCII letters and digits, such as \"aboutus\""},
+    {R"({"format": 2, "width": 485, "height": 308, "tabs": [{"caption": "A", "page": ""}]})",
+     "paneweaver.json: \"tabs\" entry 1 must have a \"page\" of ASCII letters and digits, such as \"aboutus\""},
+    {R"({"format": 2, "width": 485, "height": 308, "tabs": [{"page": "a"}]})",
+     "paneweaver.json: \"tabs\" entry 1 must be a tab name or {\"caption\": ..., \"page\": ...}"},
     {withField(R"("gif": "true")"), "paneweaver.json: \"gif\" must be true or false"},
     {withField(R"("gif": 1)"), "paneweaver.json: \"gif\" must be true or false"},
     {withField(R"("alt": "no")"), "paneweaver.json: \"alt\" must be true or false"},

@@ -151,18 +151,28 @@ TEST(SiteBatch, OptionsBesideSiteReplaceTheRecordedOnesAndAreRecorded)
 {
     QTemporaryDir dir;
     writeSite(dir.path(), kSite);
+    // What the site file holds besides the site: each tab's page and the record of written files.
+    const auto recorded = [&dir] {
+        pw::Site site = pw::loadSiteFile(dir.filePath("paneweaver.json"));
+        EXPECT_TRUE(site.record.present && !site.record.damaged);
+        site.record = {};
+        return site;
+    };
+    pw::Site expected = kSite;
+    expected.pages = QStringList{"home", "plants", "contact"};
     ASSERT_EQ(runBatch({"--site", dir.path()}), 0);
-    EXPECT_EQ(pw::loadSiteFile(dir.filePath("paneweaver.json")), kSite) << "made again as recorded";
+    EXPECT_EQ(recorded(), expected) << "made again as recorded";
 
     ASSERT_EQ(runBatch({"--site", dir.path(), "--title", "New", "--size", "600x400", "--no-gif", "--", "Home", "Plants",
                         "Contact", "News"}),
               0);
-    pw::Site changed = kSite;
+    pw::Site changed = expected;
     changed.setTitle("New");
     changed.size = QSize(600, 400);
     changed.gif = false;
     changed.tabs.append("News");
-    EXPECT_EQ(pw::loadSiteFile(dir.filePath("paneweaver.json")), changed);
+    changed.pages.append("news");
+    EXPECT_EQ(recorded(), changed);
     EXPECT_TRUE(test::readFile(dir.filePath("news.html")).contains("<TITLE>New</TITLE>"));
 }
 
@@ -176,42 +186,25 @@ TEST(SiteBatch, AFailedRunLeavesTheOldSiteFileAsItWas)
     EXPECT_EQ(test::readFile(dir.filePath("paneweaver.json")), before);
 }
 
-// What regenerating a site does to pages that its owner edited, renamed or left behind.
-TEST(SiteBatch, HeightsRenamesAndPagesWithoutTab)
+// A side piece's HEIGHT number that the page's owner set stays; one left as written follows the window.
+TEST(SiteBatch, HandSetHeightsStay)
 {
     QTemporaryDir dir;
     const QString out = dir.path();
-    ASSERT_EQ(runBatch({"--out", out, "Home", "About us", "Contact"}), 0);
-    // The owner makes the home page's frame longer and writes into two pages.
+    ASSERT_EQ(runBatch({"--out", out, "Home", "About us"}), 0);
     QByteArray home = test::readFile(dir.filePath("home.html"));
     home.replace("windowleftside.gif\" WIDTH=8 HEIGHT=308", "windowleftside.gif\" WIDTH=8 HEIGHT=900");
     home.replace("windowrightside.gif\" WIDTH=8 HEIGHT=308", "windowrightside.gif\" WIDTH=8 HEIGHT=900");
     home.replace(kStart + "\r\n \r\n", kStart + "\r\n<p>Long page</p>\r\n");
     test::writeFile(dir.filePath("home.html"), home);
-    QByteArray aboutus = test::readFile(dir.filePath("aboutus.html"));
-    aboutus.replace(kStart + "\r\n \r\n", kStart + "\r\n<p>Who we are</p>\r\n");
-    test::writeFile(dir.filePath("aboutus.html"), aboutus);
 
-    // A week later: a taller window, "About us" renamed in place to "Team", "Contact" removed.
-    QString err;
-    ASSERT_EQ(runBatch({"--site", out, "--size", "485x400", "--", "Home", "Team"}, &err), 0);
+    ASSERT_EQ(runBatch({"--site", out, "--size", "485x400"}), 0);
     const QByteArray newHome = test::readFile(dir.filePath("home.html"));
     EXPECT_TRUE(newHome.contains("windowleftside.gif\" WIDTH=8 HEIGHT=900")) << "the owner's number stays";
     EXPECT_TRUE(newHome.contains("windowrightside.gif\" WIDTH=8 HEIGHT=900"));
     EXPECT_TRUE(newHome.contains("<p>Long page</p>"));
-    const QByteArray team = test::readFile(dir.filePath("team.html"));
-    EXPECT_TRUE(team.contains("<p>Who we are</p>")) << "the renamed tab keeps its page's content";
-    EXPECT_TRUE(team.contains("windowleftside.gif\" WIDTH=8 HEIGHT=400")) << "an unedited number follows the window";
-    EXPECT_EQ(test::readFile(dir.filePath("aboutus.html")), aboutus) << "the old page is left where it is";
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath("contact.html"))) << "pages are never deleted";
-    EXPECT_TRUE(err.contains("paneweaver-batch: aboutus.html belongs to no tab any more; its content is still there."))
-        << err.toStdString();
-    EXPECT_TRUE(err.contains("paneweaver-batch: contact.html belongs to no tab any more; its content is still there."));
-
-    // Inserting a tab is no rename: the tab that stood there is still in the site.
-    ASSERT_EQ(runBatch({"--site", out, "--", "Home", "Shop", "Team"}), 0);
-    EXPECT_FALSE(test::readFile(dir.filePath("shop.html")).contains("<p>Who we are</p>"));
-    EXPECT_TRUE(test::readFile(dir.filePath("team.html")).contains("<p>Who we are</p>"));
+    EXPECT_TRUE(test::readFile(dir.filePath("aboutus.html")).contains("windowleftside.gif\" WIDTH=8 HEIGHT=400"))
+        << "an unedited number follows the window";
 }
 
 } // namespace

@@ -159,6 +159,14 @@ void MainWindow::connectHandlers()
     connect(m_document, &SiteDocument::tabAppended, m_tabs,
             [this](int index) { m_tabs->addTab(m_document->site().tabs.at(index)); });
     connect(m_document, &SiteDocument::tabRemoved, m_tabs, &ClassicTabControl::removeTab);
+    connect(m_document, &SiteDocument::tabRenamed, m_tabs,
+            [this](int index) { m_tabs->renameTab(index, m_document->site().tabs.at(index)); });
+    connect(m_document, &SiteDocument::tabMoved, m_tabs, &ClassicTabControl::moveTab);
+    connect(m_tabs, &ClassicTabControl::tabRenamed, m_tabList,
+            [this](int index) { m_tabList->setEntryText(index, m_tabs->tabs().at(index)); });
+    connect(m_tabs, &ClassicTabControl::tabMoved, m_tabList, &ListWidget::moveEntry);
+    connect(m_tabList, &ListWidget::entryRenamed, m_document, &SiteDocument::renameTab);
+    connect(m_tabList, &ListWidget::entryMoveRequested, m_document, &SiteDocument::moveTab);
     connect(m_document, &SiteDocument::tabsCleared, m_tabs, &ClassicTabControl::clear);
     connect(m_document, &SiteDocument::captionChanged, this, &MainWindow::showCaption);
     connect(m_document, &SiteDocument::siteReset, this, &MainWindow::showSite);
@@ -270,6 +278,7 @@ GenerationResult MainWindow::generate(const RunOptions& options)
     clearStatus();
     Template window(*this);
     const GenerationResult result = runGeneration(site(), destination(), window, options);
+    m_document->setWritten(result.site);
     const QString written =
         QStringLiteral("%1 files written to %2").arg(result.written.size()).arg(displayFileName(destination()));
     const QString warnings = displayFileName(result.warnings.join(u'\n'));
@@ -332,7 +341,18 @@ void MainWindow::onResized()
     clearStatus();
 }
 
-void MainWindow::onGenerateClicked() { generate(); }
+void MainWindow::onGenerateClicked()
+{
+    try {
+        generate();
+    } catch (const PageEditedError& edited) {
+        const QString question = edited.message()
+                                 + QStringLiteral("\n\nReplace the changes? The content between "
+                                                  "the marked comments is kept either way.");
+        if (MessageBox::askYesNo(question))
+            generate({.replaceEdits = true});
+    }
+}
 
 HelpWindow& MainWindow::helpWindow() const
 {
