@@ -5,6 +5,7 @@
 #include "io/FileName.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
@@ -28,6 +29,9 @@ int flushed(int status)
 
 int main(int argc, char** argv)
 {
+    // A reader that closes our standard output early (`| head -1`) makes a write fail with EPIPE,
+    // reported like any other failed write, instead of ending the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     // A closed standard output would be given to the next file the program opens, and the file
     // list written into that file: hold its place, and let the list fail instead.
     if (::fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF

@@ -1,5 +1,9 @@
 #include "ContentCell.h"
 
+#include <QStringList>
+
+#include <utility>
+
 namespace pw {
 
 namespace {
@@ -7,6 +11,7 @@ namespace {
 struct Marks {
     qsizetype count = 0;
     qsizetype first = -1;
+    QStringList lines; // the numbers (from 1) of the lines they stand on
 };
 
 Marks find(QByteArrayView page, QByteArrayView mark)
@@ -15,8 +20,25 @@ Marks find(QByteArrayView page, QByteArrayView mark)
     for (qsizetype at = page.indexOf(mark); at >= 0; at = page.indexOf(mark, at + mark.size())) {
         if (marks.count++ == 0)
             marks.first = at;
+        marks.lines.append(QString::number(page.first(at).count('\n') + 1));
     }
     return marks;
+}
+
+// " (start mark on line 3, end marks on lines 9 and 12)": where the marks that were found stand.
+QString whereMarksStand(const Marks& starts, const Marks& ends)
+{
+    QStringList parts;
+    for (const auto& [marks, what] : {std::pair{&starts, "start"}, std::pair{&ends, "end"}}) {
+        if (marks->count == 0)
+            continue;
+        const QString lines = marks->lines.size() == 1 ? marks->lines.first()
+                                                       : marks->lines.first(marks->lines.size() - 1).join(u", ")
+                                                             + QStringLiteral(" and ") + marks->lines.last();
+        parts.append(QStringLiteral("%1 mark%2 on line%2 %3")
+                         .arg(QLatin1String(what), marks->count == 1 ? QString() : QStringLiteral("s"), lines));
+    }
+    return QStringLiteral(" (%1)").arg(parts.join(QStringLiteral(", ")));
 }
 
 // A page saved in a wide encoding holds the marks in another form: name it instead of saying
@@ -48,19 +70,22 @@ std::variant<QByteArray, ContentCellProblem> findContentCell(QByteArrayView page
     const Marks starts = find(page, startMark), ends = find(page, endMark);
     if (starts.count == 0 && ends.count == 0)
         return ContentCellProblem{QStringLiteral("has neither of the marked comments around its content")};
+    const QString where = whereMarksStand(starts, ends);
     if (starts.count == 0)
-        return ContentCellProblem{QStringLiteral("has no start mark (%1)").arg(QLatin1String(kContentStartMarker))};
-    if (ends.count == 0)
-        return ContentCellProblem{QStringLiteral("has no end mark (%1)").arg(QLatin1String(kContentEndMarker))};
-    if (starts.count > 1)
         return ContentCellProblem{
-            QStringLiteral("has %1 (%2)").arg(counted(starts.count, "start"), QLatin1String(kContentStartMarker))};
+            QStringLiteral("has no start mark (%1)%2").arg(QLatin1String(kContentStartMarker), where)};
+    if (ends.count == 0)
+        return ContentCellProblem{
+            QStringLiteral("has no end mark (%1)%2").arg(QLatin1String(kContentEndMarker), where)};
+    if (starts.count > 1)
+        return ContentCellProblem{QStringLiteral("has %1 (%2)%3")
+                                      .arg(counted(starts.count, "start"), QLatin1String(kContentStartMarker), where)};
     if (ends.count > 1)
         return ContentCellProblem{
-            QStringLiteral("has %1 (%2)").arg(counted(ends.count, "end"), QLatin1String(kContentEndMarker))};
+            QStringLiteral("has %1 (%2)%3").arg(counted(ends.count, "end"), QLatin1String(kContentEndMarker), where)};
     const qsizetype begin = starts.first + startMark.size();
     if (ends.first < begin)
-        return ContentCellProblem{QStringLiteral("has its end mark before its start mark")};
+        return ContentCellProblem{QStringLiteral("has its end mark before its start mark%1").arg(where)};
     return page.sliced(begin, ends.first - begin).toByteArray();
 }
 
@@ -79,9 +104,8 @@ QByteArray withContentCell(QByteArrayView page, QByteArrayView content)
 }
 
 ContentCellError::ContentCellError(const QString& path, const ContentCellProblem& problem)
-    : Refusal(QStringLiteral("The page %1 %2, so the content written into it cannot be kept. Fix its marked "
-                             "comments, or delete the page (with paneweaver-batch: give --fresh) to start it "
-                             "afresh.")
+    : Refusal(QStringLiteral("The page %1 %2, so the content written into it cannot be kept. Mend its marked "
+                             "comments, or delete this page to start it afresh.")
                   .arg(path, problem.reason))
 {
 }

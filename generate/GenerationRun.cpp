@@ -126,7 +126,9 @@ public:
             m_previous = readSiteFile(*bytes, files.folder().filePath(QLatin1String(kSiteFileName)));
         } catch (const SiteFileError& e) {
             throw Refusal(describeFailure(e).text
-                          + QStringLiteral(" Fix the site file, or delete it: the run writes a new one."));
+                          + QStringLiteral(" Fix the site file, or delete it: the run then writes a new one, but the "
+                                           "heights and tab pages it recorded are lost, and no file it recorded is "
+                                           "checked or removed."));
         }
     }
 
@@ -361,15 +363,32 @@ private:
 
     // A side piece's HEIGHT number that differs from the height the site was made with was set by
     // the page's owner, and stays; one that does not follows the window.
-    void keepEditedHeights(const QByteArray& existing, PageContent& page) const
+    void keepEditedHeights(const QByteArray& existing, PageContent& page)
     {
-        if (!m_previous)
-            return;
         const SideHeights heights = sideHeightsOf(existing);
+        if (!m_previous) {
+            warnOfLostHeights(heights, page);
+            return;
+        }
         if (heights.left && *heights.left != m_previous->size.height())
             page.leftHeight = *heights.left;
         if (heights.right && *heights.right != m_previous->size.height())
             page.rightHeight = *heights.right;
+    }
+
+    // Without a site file, the height the page was made with is not known: equal side heights
+    // other than the window's were most likely set by hand, and are named as they go.
+    void warnOfLostHeights(const SideHeights& heights, const PageContent& page)
+    {
+        if (!heights.left || !heights.right || *heights.left != *heights.right || *heights.left == m_height)
+            return;
+        m_warnings.append(QStringLiteral("%1: its side pieces' heights, %2 and %3, become %4, the window's height; "
+                                         "no site file recorded the height the page was made with.")
+                              .arg(tabFileStem(page.captions.at(page.selected), page.selected)
+                                   + QStringLiteral(".html"))
+                              .arg(*heights.left)
+                              .arg(*heights.right)
+                              .arg(m_height));
     }
 
     // Pages are never deleted: a tab that left the site leaves its page, and the user is told.

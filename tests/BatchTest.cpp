@@ -535,3 +535,51 @@ TEST(BatchProgram, AWorkingFolderThatWasRemovedIsNamedAsSuch)
 }
 
 } // namespace
+
+namespace {
+
+// Without a site file the height a page was made with is not known: hand-set heights that the run
+// replaces are named, never lost without a word.
+TEST(BatchProgram, HandSetHeightsReplacedWithoutASiteFileAreNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(runBatchProgram({"--quiet", "--out", dir.path(), "Home"}, dir.path()).status, 0);
+    QByteArray home = test::readFile(dir.filePath("home.html"));
+    home.replace("side.gif\" WIDTH=8 HEIGHT=308", "side.gif\" WIDTH=8 HEIGHT=900");
+    test::writeFile(dir.filePath("home.html"), home);
+    ASSERT_TRUE(QFile::remove(dir.filePath("paneweaver.json")));
+    const Outcome o = runBatchProgram({"--quiet", "--out", dir.path(), "Home"}, dir.path());
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.err.contains("home.html: its side pieces' heights, 900 and 900, become 308, the window's height"))
+        << o.err.toStdString();
+}
+
+// What the pictures show is what the site file records: made again from it, a set of the untouched
+// default title is the same, the title bar's caption too.
+TEST(BatchProgram, ASiteFileRemakesItsSiteExactly)
+{
+    QTemporaryDir first, again;
+    ASSERT_EQ(runBatchProgram({"--quiet", "--out", first.path(), "Home", "About"}, first.path()).status, 0);
+    test::writeFile(again.filePath("paneweaver.json"), test::readFile(first.filePath("paneweaver.json")));
+    ASSERT_EQ(runBatchProgram({"--quiet", "--site", again.path()}, again.path()).status, 0);
+    for (const char* file : {"home.bmp", "about.bmp", "home.html", "windowbottom.bmp", "paneweaver.json"})
+        EXPECT_EQ(test::readFile(again.filePath(file)), test::readFile(first.filePath(file))) << file;
+}
+
+// A reader that closes standard output early: exit 1 and a word, the set itself made.
+TEST(BatchProgram, AClosedPipeIsAFailedWriteNotASignal)
+{
+    QTemporaryDir dir;
+    const Outcome o = runBatchProgram({"--out", dir.path(), "Home"}, dir.path(), [] {
+        std::signal(SIGPIPE, SIG_DFL); // as a shell starts it
+        int ends[2];
+        if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0)
+            ::_exit(99);
+        ::close(ends[0]);
+    });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "paneweaver-batch: cannot write the list of files written: Broken pipe\n");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("home.html"))) << "the set itself is made";
+}
+
+} // namespace

@@ -93,7 +93,7 @@ TEST(ContentCell, ExistingPagesAreKeptByteForByteOrRefused)
          "has two end marks"},
         {"a nested pair", kStart + kStart + "x" + kEnd + kEnd, {}, "has two start marks"},
         {"a mark quoted in a script comment", kStart + "\r\n<script>// " + kEnd + "\r\n</script>\r\n" + kEnd, {},
-         "has two end marks"},
+         "(start mark on line 1, end marks on lines 2 and 4)"},
         {"a mark quoted in an HTML comment", kStart + "\r\n<!-- was: " + kStart + " -->\r\n" + kEnd, {},
          "has two start marks"},
         {"saved as UTF-16 with its byte-order mark", QByteArray("\xFF\xFE<\0!\0-\0-\0", 10), {},
@@ -109,8 +109,9 @@ TEST(ContentCell, ExistingPagesAreKeptByteForByteOrRefused)
             ASSERT_FALSE(outcome.page);
             EXPECT_TRUE(outcome.refusal.contains(c.refusal)) << outcome.refusal.toStdString();
             EXPECT_TRUE(outcome.refusal.contains("home.html")) << "names the page";
-            EXPECT_TRUE(outcome.refusal.contains("delete the page") && outcome.refusal.contains("--fresh"))
-                << "says how to go on";
+            EXPECT_TRUE(outcome.refusal.contains("Mend its marked comments, or delete this page to start it afresh."))
+                << "says how to go on, for this page alone";
+            EXPECT_FALSE(outcome.refusal.contains("--fresh")) << "which empties every page";
             continue;
         }
         ASSERT_TRUE(outcome.page) << outcome.refusal.toStdString();
