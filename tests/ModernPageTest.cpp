@@ -1,6 +1,7 @@
 #include "generate/ModernPage.h"
 
 #include "Support.h"
+#include "config-paneweaver.h"
 #include "generate/CaptureLayout.h"
 #include "generate/ContentCell.h"
 #include "generate/PageWriter.h"
@@ -240,7 +241,10 @@ TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
         for (const QByteArray& part : c.expected)
             EXPECT_EQ(occurrences(css, part), 1) << part.toStdString();
         EXPECT_EQ(occurrences(css, "@media"), 1);
-        EXPECT_FALSE(css.contains("%1")) << "every placeholder filled";
+        EXPECT_FALSE(css.contains("{{")) << "every placeholder filled";
+        EXPECT_TRUE(css.startsWith("/* The window of a Paneweaver " + QByteArray(pw::config::kVersion)
+                                   + " page set: " + QByteArray::number(c.width) + " x " + QByteArray::number(c.height)
+                                   + " pixels at full size */\n"));
     }
 
     // The pieces are sharp at full size and smooth below it; the links span the tabs' rows.
