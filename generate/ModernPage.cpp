@@ -60,14 +60,16 @@ QString tabLink(const PageContent& page, const MapArea& area, int left, int righ
 {
     const QString caption = page.captions.at(area.tab);
     const QString stem = tabFileStem(caption, area.tab);
+    const bool current = area.tab == page.selected;
     QString attributes;
     if (isBlank(caption))
         attributes += QStringLiteral(R"( aria-label="%1")").arg(stem);
-    if (area.tab == page.selected)
+    if (current)
         attributes += QStringLiteral(R"( aria-current="page")");
-    return QStringLiteral(R"(<a href="%1.html" style="left: %2; width: %3"%4>)"
-                          R"(<span class="visually-hidden">%5</span></a>)")
-        .arg(stem, percentOf(left, page.width), percentOf(right - left + 1, page.width), attributes, htmlText(caption));
+    return QStringLiteral(R"(<a class="%1" href="%2.html" style="--tab-left: %3; --tab-width: %4"%5>)"
+                          R"(<span class="caption">%6</span></a>)")
+        .arg(current ? QStringLiteral("tab current") : QStringLiteral("tab"), stem, percentOf(left, page.width),
+             percentOf(right - left + 1, page.width), attributes, htmlText(caption));
 }
 
 // One link per area. Where areas overlap (the selected tab's reaches over its left neighbour's),
@@ -165,7 +167,9 @@ QByteArray windowStyleSheet(int width, int height)
         {"version", QLatin1String(config::kVersion)},
         {"width", QString::number(width)},
         {"height", QString::number(height)},
-        {"sideColumn", QString::number(side)},
+        {"sideWidth", QString::number(side)},
+        {"frameWidth", QString::number(FrameGeometry::kBorder)},
+        {"titleBarHeight", QString::number(FrameGeometry::kClientTop)},
         {"contentColumn", QString::number(width - 2 * side)},
         {"windowHeight", QString::number(capture::kStripHeight + height + capture::kBottomHeight)},
         {"leftPiece", QLatin1String(files::kLeftPiece)},
