@@ -6,9 +6,10 @@
 #include "TabFileStem.h"
 #include "config-paneweaver.h"
 
-#include <QRegularExpression>
+#include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace pw {
 
@@ -59,14 +60,16 @@ QString tabLink(const PageContent& page, const MapArea& area, int left, int righ
 {
     const QString caption = page.captions.at(area.tab);
     const QString stem = tabFileStem(caption, area.tab);
+    const bool current = area.tab == page.selected;
     QString attributes;
     if (isBlank(caption))
         attributes += QStringLiteral(R"( aria-label="%1")").arg(stem);
-    if (area.tab == page.selected)
+    if (current)
         attributes += QStringLiteral(R"( aria-current="page")");
-    return QStringLiteral(R"(<a href="%1.html" style="left: %2; width: %3"%4>)"
-                          R"(<span class="visually-hidden">%5</span></a>)")
-        .arg(stem, percentOf(left, page.width), percentOf(right - left + 1, page.width), attributes, htmlText(caption));
+    return QStringLiteral(R"(<a class="%1" href="%2.html" style="--tab-left: %3; --tab-width: %4"%5>)"
+                          R"(<span class="caption">%6</span></a>)")
+        .arg(current ? QStringLiteral("tab current") : QStringLiteral("tab"), stem, percentOf(left, page.width),
+             percentOf(right - left + 1, page.width), attributes, htmlText(caption));
 }
 
 // One link per area. Where areas overlap (the selected tab's reaches over its left neighbour's),
@@ -83,6 +86,18 @@ QStringList tabLinks(const PageContent& page)
         coveredTo = std::max(coveredTo, area.right);
     }
     return links;
+}
+
+// window.css with a {{name}} for each of the window's numbers, compiled in from generate/window.css.
+const QString& windowStyleSheetTemplate()
+{
+    static const QString css = [] {
+        QFile file(QStringLiteral(":/paneweaver/window.css"));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("the window stylesheet's template is not compiled in");
+        return QString::fromUtf8(file.readAll());
+    }();
+    return css;
 }
 
 QByteArray joinedLines(const QStringList& lines)
@@ -148,115 +163,24 @@ QByteArray modernPage(const PageContent& page, const QByteArray& content)
 QByteArray windowStyleSheet(int width, int height)
 {
     const int side = capture::kSideWidth;
-    const int windowHeight = capture::kStripHeight + height + capture::kBottomHeight;
-    const QString css = QStringLiteral(R"(/* The window of a Paneweaver %1 page set: %2 x %3 pixels at full size */
-
-html {
-  background: #C0C0C0;
-  color: #000000;
-}
-
-body {
-  margin: 8px 0;
-  font-family: sans-serif;
-}
-
-a:link { color: #0000FF; }
-a:visited { color: #800080; }
-a:active { color: #FF0000; }
-
-/* Never wider than the viewport: below its own width the whole window scales down with it. The
-   side columns and, through the aspect ratio, the content cell's least height scale alike; the
-   cell grows with its content. */
-.window {
-  display: grid;
-  grid-template-columns: %4fr minmax(0, %5fr) %4fr;
-  grid-template-rows: auto 1fr auto;
-  width: %2px;
-  max-width: 100%;
-  aspect-ratio: %2 / %6;
-  margin: 0 auto;
-  /* Centred on a whole pixel: from half a pixel in, browsers draw a column of the strip twice. */
-  margin-left: max(0px, round(down, (100% - %2px) / 2, 1px));
-}
-
-.strip {
-  grid-column: 1 / -1;
-  position: relative;
-}
-
-.strip img,
-.window .bottom {
-  display: block;
-  width: 100%;
-  height: auto;
-}
-
-.window .bottom {
-  grid-column: 1 / -1;
-}
-
-.side {
-  background-repeat: repeat-y;
-  background-size: 100% auto;
-}
-
-.side.left { background-image: url(%7.png); }
-.side.right { background-image: url(%8.png); }
-
-/* Each pixel of the window a sharp block of device pixels at full size and above. */
-.strip img,
-.window .bottom,
-.side {
-  image-rendering: pixelated;
-}
-
-/* Below full size, smooth scaling keeps every row of the caption's letters. */
-@media (width < %2px) {
-  .strip img,
-  .window .bottom,
-  .side {
-    image-rendering: auto;
-  }
-}
-
-main {
-  padding: 6px 8px;
-  overflow-wrap: break-word;
-}
-
-/* The tab links: left and width in the page, in hundredths of the window's width. */
-.strip nav a {
-  position: absolute;
-  top: %9;
-  height: %10;
-  color: #000000;
-}
-
-.strip nav a:focus-visible {
-  outline: 1px dotted #000000;
-  outline-offset: -2px;
-}
-
-.visually-hidden {
-  position: absolute;
-  width: 1px;
-  height: 1px;
-  margin: -1px;
-  padding: 0;
-  border: 0;
-  overflow: hidden;
-  clip: rect(0 0 0 0);
-  clip-path: inset(50%);
-  white-space: nowrap;
-}
-)");
-    return css
-        .arg(QLatin1String(config::kVersion), QString::number(width), QString::number(height), QString::number(side),
-             QString::number(width - 2 * side), QString::number(windowHeight), QLatin1String(files::kLeftPiece),
-             QLatin1String(files::kRightPiece), percentOf(capture::kMapTop, capture::kStripHeight))
-        .arg(percentOf(capture::kScanRow - capture::kMapTop + 1, capture::kStripHeight))
-        .toUtf8();
+    const std::pair<const char*, QString> values[] = {
+        {"version", QLatin1String(config::kVersion)},
+        {"width", QString::number(width)},
+        {"height", QString::number(height)},
+        {"sideWidth", QString::number(side)},
+        {"frameWidth", QString::number(FrameGeometry::kBorder)},
+        {"titleBarHeight", QString::number(FrameGeometry::kClientTop)},
+        {"contentColumn", QString::number(width - 2 * side)},
+        {"windowHeight", QString::number(capture::kStripHeight + height + capture::kBottomHeight)},
+        {"leftPiece", QLatin1String(files::kLeftPiece)},
+        {"rightPiece", QLatin1String(files::kRightPiece)},
+        {"linkTop", percentOf(capture::kMapTop, capture::kStripHeight)},
+        {"linkHeight", percentOf(capture::kScanRow - capture::kMapTop + 1, capture::kStripHeight)},
+    };
+    QString css = windowStyleSheetTemplate();
+    for (const auto& [name, value] : values)
+        css.replace(QStringLiteral("{{%1}}").arg(QLatin1String(name)), value);
+    return css.toUtf8();
 }
 
 } // namespace pw

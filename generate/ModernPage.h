@@ -6,7 +6,8 @@
 #include <QString>
 
 // The modern page form: an HTML5 page in UTF-8 whose window scales with the viewport, its tabs
-// real links laid over the strip, and one stylesheet that every page of the set shares.
+// real links laid over the strip (below the window's width, tabs of their own with their captions
+// as text), and one stylesheet that every page of the set shares.
 namespace pw {
 
 // What a modern page's content cell holds until the user puts their own HTML there.
@@ -17,7 +18,8 @@ inline constexpr char kModernDefaultContent[] = "\n\n";
 // marked comments as it is, byte for byte.
 QByteArray modernPage(const PageContent& page, const QByteArray& content = QByteArray(kModernDefaultContent));
 
-// The shared stylesheet for a window of the given outer width and height, in window pixels.
+// The shared stylesheet for a window of the given outer width and height, in window pixels:
+// generate/window.css with the window's numbers filled in.
 QByteArray windowStyleSheet(int width, int height);
 
 } // namespace pw

@@ -1,6 +1,7 @@
 #include "generate/ModernPage.h"
 
 #include "Support.h"
+#include "config-paneweaver.h"
 #include "generate/CaptureLayout.h"
 #include "generate/ContentCell.h"
 #include "generate/PageWriter.h"
@@ -56,12 +57,15 @@ QList<Link> linksOf(const QByteArray& page)
     const qsizetype navEnd = html.indexOf(QStringLiteral("</nav>"));
     if (navStart < 0 || navEnd < navStart)
         return {};
-    static const QRegularExpression link(
-        QStringLiteral(R"re(<a href="([^"]*)" style="left: ([^;"]*); width: ([^;"]*)"( aria-current="page")?>)re"
-                       R"re(<span class="visually-hidden">([^<]*)</span></a>)re"));
+    static const QRegularExpression link(QStringLiteral(
+        R"re(<a class="tab( current)?" href="([^"]*)" style="--tab-left: ([^;"]*); --tab-width: ([^;"]*)")re"
+        R"re(( aria-current="page")?><span class="caption">([^<]*)</span></a>)re"));
     QList<Link> links;
-    for (const auto& m : link.globalMatch(html.mid(navStart, navEnd - navStart)))
-        links.append({m.captured(1), m.captured(2), m.captured(3), m.captured(5), m.capturedLength(4) > 0});
+    for (const auto& m : link.globalMatch(html.mid(navStart, navEnd - navStart))) {
+        const bool current = m.capturedLength(5) > 0;
+        EXPECT_EQ(m.capturedLength(1) > 0, current) << "the current tab's class: " << m.captured(0).toStdString();
+        links.append({m.captured(2), m.captured(3), m.captured(4), m.captured(6), current});
+    }
     return links;
 }
 
@@ -127,9 +131,10 @@ TEST(ModernPage, TabLinksLieOverTheirTabsInHundredthsOfTheWidth)
 
     // A blank caption's link is named by its file name.
     page.captions = {"  "};
-    EXPECT_EQ(occurrences(pw::modernPage(page), R"(<a href="ExtendedTab0.html" style="left: 1.0309%; width: 7.2165%")"
-                                                R"( aria-label="ExtendedTab0" aria-current="page">)"
-                                                R"(<span class="visually-hidden">  </span></a>)"),
+    EXPECT_EQ(occurrences(
+                  pw::modernPage(page),
+                  R"(<a class="tab current" href="ExtendedTab0.html" style="--tab-left: 1.0309%; --tab-width: 7.2165%")"
+                  R"( aria-label="ExtendedTab0" aria-current="page"><span class="caption">  </span></a>)"),
               1);
 }
 
@@ -223,15 +228,17 @@ TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
 {
     const struct {
         int width, height;
-        QByteArray expected[4];
+        QByteArray expected[6];
     } cases[] = {
         // clang-format off
         {485, 308,
-         {"  width: 485px;\n  max-width: 100%;\n", "  aspect-ratio: 485 / 379;\n", "@media (width < 485px) {\n",
-          "  grid-template-columns: 8fr minmax(0, 469fr) 8fr;\n"}},
+         {"  width: 485px;\n  max-width: 100%;\n", "  aspect-ratio: 485 / 379;\n",
+          "  grid-template-columns: 8fr minmax(0, 469fr) 8fr;\n", "    aspect-ratio: 485 / 23;\n",
+          "    padding: 2px calc(100% * 8 / 485) 0;\n", "    width: calc(100% * 4 / 485);\n"}},
         {640, 400,
-         {"  width: 640px;\n  max-width: 100%;\n", "  aspect-ratio: 640 / 471;\n", "@media (width < 640px) {\n",
-          "  grid-template-columns: 8fr minmax(0, 624fr) 8fr;\n"}},
+         {"  width: 640px;\n  max-width: 100%;\n", "  aspect-ratio: 640 / 471;\n",
+          "  grid-template-columns: 8fr minmax(0, 624fr) 8fr;\n", "    aspect-ratio: 640 / 23;\n",
+          "    padding: 2px calc(100% * 8 / 640) 0;\n", "    width: calc(100% * 4 / 640);\n"}},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -239,8 +246,13 @@ TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
         const QByteArray css = pw::windowStyleSheet(c.width, c.height);
         for (const QByteArray& part : c.expected)
             EXPECT_EQ(occurrences(css, part), 1) << part.toStdString();
-        EXPECT_EQ(occurrences(css, "@media"), 1);
-        EXPECT_FALSE(css.contains("%1")) << "every placeholder filled";
+        EXPECT_EQ(occurrences(css, "@media (width < " + QByteArray::number(c.width) + "px)"),
+                  occurrences(css, "@media"))
+            << "every size-dependent rule changes at the window's own width";
+        EXPECT_FALSE(css.contains("{{")) << "every placeholder filled";
+        EXPECT_TRUE(css.startsWith("/* The window of a Paneweaver " + QByteArray(pw::config::kVersion)
+                                   + " page set: " + QByteArray::number(c.width) + " x " + QByteArray::number(c.height)
+                                   + " pixels at full size */\n"));
     }
 
     // The pieces are sharp at full size and smooth below it; the links span the tabs' rows.
@@ -248,8 +260,9 @@ TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
     const qsizetype media = css.indexOf("@media");
     EXPECT_EQ(occurrences(css.left(media), "image-rendering: pixelated;"), 1);
     EXPECT_EQ(occurrences(css.mid(media), "image-rendering: auto;"), 1);
-    EXPECT_EQ(occurrences(css, "url(windowleftside.png)"), 1);
-    EXPECT_EQ(occurrences(css, "url(windowrightside.png)"), 1);
+    // The side pieces beside the content cell, and again beside the phone's tab rows.
+    EXPECT_EQ(occurrences(css, "url(windowleftside.png)"), 2);
+    EXPECT_EQ(occurrences(css, "url(windowrightside.png)"), 2);
     EXPECT_EQ(occurrences(css, "  top: 60%;\n  height: 35.5556%;\n"), 1); // rows 27 to 42 of 45
     EXPECT_EQ(occurrences(css, ":focus-visible {\n  outline: 1px dotted #000000;"), 1);
 }
