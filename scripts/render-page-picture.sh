@@ -33,7 +33,7 @@ mkdir "$work/classic" "$work/modern"
 # pages LF).
 perl -0pi -e 's{(Insert your own HTML code from here \*+ -->\r\n).*?(\r\n<!-- \*+ Do not change the code after this mark)}{$1<H3>Welcome to My site</H3>\r\n<P>Everything in this grey cell is the page\x27s own HTML, typed between the two marked\r\ncomments of <TT>home.html</TT>. The tabs above are one picture with an image map:\r\na click on <B>About us</B> opens <TT>aboutus.html</TT>.</P>$2}s' \
   "$work/classic/home.html"
-perl -0pi -e 's{(Insert your own HTML code from here \*+ -->\n).*?(<!-- \*+ Do not change the code after this mark)}{$1<h2>Welcome to My site</h2>\n<p>Everything in this grey cell is the page\x27s own HTML, typed between the two marked\ncomments of <code>home.html</code>. The tabs above are links laid over the strip:\na tap on <b>About us</b> opens <code>aboutus.html</code>.</p>\n$2}s' \
+perl -0pi -e 's{(Insert your own HTML code from here \*+ -->\n).*?(<!-- \*+ Do not change the code after this mark)}{$1<h2>Welcome to My site</h2>\n<p>Everything in this grey cell is the page\x27s own HTML, typed between the two marked\ncomments of <code>home.html</code>. The tabs above are links to the other pages:\na tap on <b>About us</b> opens <code>aboutus.html</code>.</p>\n$2}s' \
   "$work/modern/home.html"
 for page in "$work/classic/home.html" "$work/modern/home.html"; do
   grep -q "Welcome to My site" "$page" || { echo "the content cell's markers were not found in $page" >&2; exit 1; }
@@ -41,5 +41,5 @@ done
 
 # The classic page's window is 485 x (308 + 71) pixels, centred with the body's margins around it.
 screenshot "$work/classic/home.html" generated-page.png 560,420 1
-# The modern page's window scales down to the phone's width.
+# On a phone the title bar scales to the width and the tab row becomes text tabs.
 screenshot "$work/modern/home.html" modern-page-phone.png 375,667 2

@@ -1,4 +1,4 @@
-#include "Support.h"
+#include "WindowSupport.h"
 #include "batch/BatchOptions.h"
 #include "generate/ContentCell.h"
 #include "ui/MainWindow.h"

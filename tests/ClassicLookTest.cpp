@@ -1,5 +1,5 @@
 #include "ScaledImages.h"
-#include "Support.h"
+#include "WindowSupport.h"
 #include "look/ClassicPalette.h"
 #include "look/FrameGeometry.h"
 #include "look/font/ClassicFont.h"

@@ -1,6 +1,6 @@
 #include "generate/GenerationRun.h"
 
-#include "Support.h"
+#include "WindowSupport.h"
 #include "generate/ContentCell.h"
 #include "generate/TemplateWindow.h"
 #include "io/FileStore.h"

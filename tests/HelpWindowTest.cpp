@@ -1,6 +1,6 @@
 #include "ui/HelpWindow.h"
 
-#include "Support.h"
+#include "WindowSupport.h"
 #include "config-paneweaver.h"
 #include "ui/MainWindow.h"
 #include "widgets/ClassicTabControl.h"

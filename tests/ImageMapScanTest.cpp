@@ -1,6 +1,6 @@
 #include "generate/ImageMapScan.h"
 
-#include "Support.h"
+#include "WindowSupport.h"
 #include "look/FrameGeometry.h"
 #include "ui/MainWindow.h"
 #include "widgets/ClassicTabControl.h"

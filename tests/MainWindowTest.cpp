@@ -1,6 +1,6 @@
 #include "ui/MainWindow.h"
 
-#include "Support.h"
+#include "WindowSupport.h"
 #include "config-paneweaver.h"
 #include "ui/HelpWindow.h"
 #include "widgets/ClassicStatusBar.h"

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#ifdef QT_WIDGETS_LIB
 #include <QWidget>
+#endif
 
 namespace test {
 
@@ -16,6 +18,7 @@ inline QImage pixelsScaled(const QImage& image, int factor)
     return out;
 }
 
+#ifdef QT_WIDGETS_LIB
 // The window as a screen with that device pixel ratio shows it, in device pixels.
 inline QImage renderedAt(QWidget& window, int ratio)
 {
@@ -26,5 +29,6 @@ inline QImage renderedAt(QWidget& window, int ratio)
     image.setDevicePixelRatio(1);
     return image;
 }
+#endif
 
 } // namespace test

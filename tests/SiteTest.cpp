@@ -1,4 +1,4 @@
-#include "Support.h"
+#include "WindowSupport.h"
 #include "app/Startup.h"
 #include "generate/ContentCell.h"
 #include "generate/SiteFile.h"

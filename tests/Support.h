@@ -92,6 +92,7 @@ QByteArray withContentCell(const QByteArray& page, const QByteArray& content);
 QImage stripWith(int width, const std::vector<std::pair<int, QRgb>>& marks);
 namespace stripColors {
 inline constexpr QRgb W = qRgb(0xFF, 0xFF, 0xFF), G = qRgb(0x80, 0x80, 0x80), B = qRgb(0, 0, 0);
+inline constexpr QRgb Face = qRgb(0xC0, 0xC0, 0xC0); // the classic button face
 } // namespace stripColors
 
 // What a program run printed, and its exit status: -1 when it did not finish within a minute, -2 when it crashed.
@@ -111,60 +112,5 @@ QByteArray reportUnderFileSizeLimit(unsigned long limit, const std::function<QBy
 
 // How the work's failure is reported, if it throws one.
 std::optional<pw::FailureReport> failureOf(const std::function<void()>& work);
-
-// The next control that Tab moves the focus to.
-QWidget* nextTabStop(QWidget* from);
-
-enum class Role { Face, Highlight, Light, Shadow, DarkShadow, Window, WindowText, CaptionLeft };
-QColor colorOf(Role role);
-const char* nameOf(Role role);
-
-// The controls of the main window and its help window, found by their object names.
-struct MainWindowParts {
-    explicit MainWindowParts(const pw::MainWindow& window);
-
-    pw::ClassicTabControl* tabs;
-    pw::ClassicStatusBar* statusBar;
-    pw::LineEdit* tabNameEdit;
-    pw::ListWidget* tabList;
-    QPushButton* addButton;
-    QPushButton* removeButton;
-    QPushButton* clearButton;
-    pw::LineEdit* titleEdit;
-    QPushButton* generateButton;
-    QPushButton* helpButton;
-    QLabel* titleLabel;
-    QLabel* heightLabel;
-    QLabel* widthLabel;
-    QLabel* heightText;
-    QLabel* widthText;
-    pw::LoweredFrame* tabListBevel;
-    pw::LoweredFrame* destinationPanel;
-    pw::VolumeComboBox* volumeSelector;
-    pw::FolderTree* folderTree;
-    QPlainTextEdit* helpText;
-    QPushButton* helpOkButton;
-};
-
-// The main window as start-up makes it, shown off-screen, with its destination set to a fresh
-// temporary directory.
-class MainWindowFixture {
-public:
-    MainWindowFixture();
-    ~MainWindowFixture();
-    pw::MainWindow& window() const { return *m_window; }
-    const MainWindowParts& ui() const { return *m_parts; }
-    QString dir() const { return m_dir.path(); }
-
-    // Types each name into the entry field and presses Enter.
-    void typeTabs(const QStringList& names) const;
-    // The whole window as the generation sees it.
-    QImage windowImage() const;
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<pw::MainWindow> m_window;
-    std::unique_ptr<MainWindowParts> m_parts;
-};
 
 } // namespace test
