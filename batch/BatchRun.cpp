@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pw::batch {
 
@@ -41,6 +42,10 @@ QString outFolderProblem(const QString& folder, const char* option)
                                : named + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
     if (!S_ISDIR(st.st_mode))
         return named + QStringLiteral(": not a folder");
+    if (::access(encodeFileName(folder).constData(), X_OK) != 0)
+        return named
+               + QStringLiteral(": the folder cannot be entered (%1)")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
     return {};
 }
 

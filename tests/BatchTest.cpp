@@ -583,3 +583,26 @@ TEST(BatchProgram, AClosedPipeIsAFailedWriteNotASignal)
 }
 
 } // namespace
+
+namespace {
+
+// A folder the user may not enter is named, with the reason, before anything is tried.
+TEST(BatchProgram, AFolderThatCannotBeEnteredIsNamed)
+{
+    QTemporaryDir dir;
+    const QString closed = dir.filePath("closed");
+    ASSERT_TRUE(QDir().mkdir(closed));
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0666), 0);
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() == 0 && !nobody)
+        GTEST_SKIP() << "running as root without a user 'nobody' to stand for a user";
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const Outcome o = runBatchProgram({"--quiet", "--out", closed, "Home"}, dir.path(), [nobody] {
+        if (::geteuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
+            ::_exit(99);
+    });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "paneweaver-batch: --out " + closed + ": the folder cannot be entered (Permission denied)\n");
+}
+
+} // namespace
