@@ -165,10 +165,13 @@ public:
                 continue;
             settleLeftover(files, it.key(), *it, *bytes);
         }
-        if (!m_removed.isEmpty())
+        // A renamed tab's old page was named as it moved: each file is named once.
+        QStringList removed = m_removed;
+        removed.removeIf([this](const QString& name) { return m_renamedFrom.contains(name); });
+        if (!removed.isEmpty())
             m_warnings.append(QStringLiteral("Removed %1: the site no longer uses %2.")
-                                  .arg(listed(m_removed),
-                                       m_removed.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+                                  .arg(listed(removed),
+                                       removed.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
     }
 
     QStringList removedPaths(const Folder& folder) const
@@ -267,6 +270,7 @@ private:
         noteEdits(files, oldName, *old, std::nullopt);
         files.remove(oldName);
         m_removed.append(oldName);
+        m_renamedFrom.insert(oldName);
         m_warnings.append(QStringLiteral("%1 is now %2.").arg(oldName, newName));
         if (own && !hasBlankContent(*own))
             return std::nullopt;
@@ -446,8 +450,9 @@ private:
     QStringList m_warnings;
     int m_firstUnlinked = 0; // past the last tab that some page links to
     std::optional<Site> m_previous;
-    QSet<QString> m_stems; // the stems of this run's tabs
-    QStringList m_removed; // names removed, in order
+    QSet<QString> m_stems;       // the stems of this run's tabs
+    QStringList m_removed;       // names removed, in order
+    QSet<QString> m_renamedFrom; // the old pages of renamed tabs, among them
     QList<PageEditedError::Edit> m_edits;
 };
 

@@ -279,3 +279,71 @@ TEST_F(SiteWindow, TheSystemMenusModernPagesWritesWhatTheBatchProgramWrites)
 }
 
 } // namespace
+
+namespace {
+
+// Whatever language tag --lang takes is written to the site file and read back by both programs;
+// what it refuses, it refuses at the option.
+TEST(SiteBatch, EveryLanguageTagTakenIsReadBackByBothPrograms)
+{
+    for (const char* tag : {"en", "pt-BR", "es-419", "de-CH-1996", "zh-Hant-TW", "sl-rozaj-biske", "abcd", "i-klingon",
+                            "en-GB-oed", "x-private", "de-x-hessisch"}) {
+        SCOPED_TRACE(tag);
+        QTemporaryDir dir;
+        QString err;
+        ASSERT_EQ(runBatch({"--lang", tag, "--out", dir.path(), "Home"}, &err), 0) << err.toStdString();
+        EXPECT_EQ(runBatch({"--site", dir.path()}, &err), 0) << err.toStdString();
+        test::MainWindowFixture fx;
+        pw::MessageBox::clearLastShown();
+        fx.window().openSite(dir.path());
+        EXPECT_FALSE(pw::MessageBox::lastShown());
+        EXPECT_EQ(fx.window().site().language, tag);
+    }
+    for (const char* tag : {"en_US", "de-", "x-", "abcdefghi", "en--US", "q"}) {
+        SCOPED_TRACE(tag);
+        QTemporaryDir dir;
+        QString err;
+        EXPECT_EQ(runBatch({"--lang", tag, "--out", dir.path(), "Home"}, &err), 2);
+        EXPECT_TRUE(err.contains("--lang takes a language tag")) << err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    }
+}
+
+// A site is named by its folder or by its site file, each absolute or relative to the working folder.
+TEST(SiteBatch, ASiteIsFoundByItsFolderOrItsFile)
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("site");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(runBatch({"--out", folder, "Home", "About"}), 0);
+    const struct {
+        QString workingFolder;
+        QString site;
+    } ways[] = {
+        {folder, "paneweaver.json"},
+        {parent.path(), "site/paneweaver.json"},
+        {parent.path(), "site"},
+        {folder, "."},
+        {"/", folder + "/paneweaver.json"},
+        {"/", folder},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE((way.workingFolder + " " + way.site).toStdString());
+        const test::ProgramRun run = test::runWithoutDisplay(QStringLiteral(PANEWEAVER_BATCH), {"--site", way.site},
+                                                             way.workingFolder);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.startsWith(folder + "/home.bmp\n")) << run.out.toStdString();
+
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(way.workingFolder));
+        test::MainWindowFixture fx;
+        pw::MessageBox::clearLastShown();
+        pw::openSiteAtStart(fx.window(), {way.site});
+        QDir::setCurrent(before);
+        EXPECT_FALSE(pw::MessageBox::lastShown());
+        EXPECT_EQ(fx.window().tabs(), QStringList({"Home", "About"}));
+        EXPECT_EQ(fx.window().destination(), folder);
+    }
+}
+
+} // namespace

@@ -105,6 +105,8 @@ const Case kCases[] = {
          for (const char* gone : {"about.html", "about.bmp", "about.gif"})
              EXPECT_FALSE(exists(t.folder(), gone)) << gone;
          EXPECT_TRUE(run.err.contains("about.html is now team.html.")) << run.err.toStdString();
+         EXPECT_TRUE(run.err.contains("Removed about.bmp and about.gif: the site no longer uses them."))
+             << "each file named once: " << run.err.toStdString();
          EXPECT_TRUE(test::readFile(t.page("paneweaver.json")).contains(R"({"caption": "Team", "page": "team"})"));
      }},
     {"a rename onto a page with content of its own is refused",
