@@ -387,7 +387,9 @@ void FileTransaction::removeLeftTemporaries() const
     const int folder = m_folder.descriptor();
     const auto removeTemporary = [folder](const char* name) {
         struct stat st {};
-        if (isTemporaryName(name) && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        // Only what can be ours: a plain file of our name form that the user running owns.
+        if (isTemporaryName(name) && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid())
             ::unlinkat(folder, name, 0);
     };
     // Those the lock file names: a folder that cannot be listed has no other way to them.

@@ -721,6 +721,10 @@ TEST_F(FileStore, TheSweepRemovesOnlyTheTemporariesOfAKilledRun)
         test::writeFile(path(name), "the user's");
     test::writeFile(path(".paneweaver-0123456789abcdef-12.tmp"), "left by a killed run");
     QDir(dir.path()).mkdir(".paneweaver-0123456789abcdef-3.tmp"); // no plain file: not ours
+    // Another user's, in a shared folder: a run of theirs may still be using it.
+    const QString others = ".paneweaver-fedcba9876543210-0.tmp";
+    test::writeFile(path(others), "another user's");
+    const bool othersOwned = ::chown(QFile::encodeName(path(others)).constData(), 65534, uid_t(-1)) == 0;
 
     const pw::Folder folder(dir.path());
     {
@@ -728,6 +732,8 @@ TEST_F(FileStore, TheSweepRemovesOnlyTheTemporariesOfAKilledRun)
     }
     QStringList expected = kept;
     expected.append(".paneweaver-0123456789abcdef-3.tmp");
+    if (othersOwned)
+        expected.append(others);
     expected.sort();
     EXPECT_EQ(entriesOf(dir.path()), expected);
 }
