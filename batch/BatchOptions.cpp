@@ -141,10 +141,7 @@ std::optional<UsageError> parseSiteOptions(const QCommandLineParser& parser, con
     const QStringList names = parser.positionalArguments();
     for (const QString& name : names) {
         if (hasControlCharacter(name))
-            return controlCharacterIn(
-                QStringLiteral("The tab name '%1'")
-                    .arg(QString(name).replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")),
-                                               QStringLiteral("?"))));
+            return controlCharacterIn(QStringLiteral("The tab name '%1'").arg(withControlCharactersShown(name)));
         if (!name.isEmpty())
             site.tabs.append(name);
     }

@@ -56,9 +56,16 @@ bool Site::operator==(const Site& other) const
     return fields(*this) == fields(other) && pagesOf(*this) == pagesOf(other);
 }
 
-bool hasControlCharacter(const QString& text)
+namespace {
+bool isControlCharacter(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+} // namespace
+
+bool hasControlCharacter(const QString& text) { return std::any_of(text.cbegin(), text.cend(), isControlCharacter); }
+
+QString withControlCharactersShown(QString text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    std::replace_if(text.begin(), text.end(), isControlCharacter, QChar(u'?'));
+    return text;
 }
 
 } // namespace pw

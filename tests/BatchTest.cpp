@@ -87,7 +87,7 @@ TEST(BatchOptions, Parsing)
         {{"--lang", ""}, "--lang takes a language tag"},
         {{"--title", "My\a site"}, "--title must not hold control characters"},
         {{"--title=\x7f"}, "--title must not hold control characters"},
-        {{"Home", "Li\tnks"}, "The tab name 'Li"},
+        {{"Home", "Li\tnks"}, "The tab name 'Li?nks' must not hold control characters"},
         {{QString(QChar(0))}, "must not hold control characters"},
     };
     for (const auto& e : errors) {

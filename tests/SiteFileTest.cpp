@@ -22,8 +22,6 @@ inline void PrintTo(const Site& s, std::ostream* os) { *os << siteFileBytes(s).t
 
 namespace {
 
-using SiteDefinition = pw::Site;
-
 pw::Site site(const QString& title, QSize size, const QStringList& tabs, const char* pages = "classic",
               const QString& lang = {}, bool gif = true, bool alt = false)
 {
@@ -55,9 +53,9 @@ using test::reason;
 
 TEST(SiteFile, WritesTheSiteAsAPersonReadsIt)
 {
-    SiteDefinition mySite = site(QStringLiteral("My site"), {485, 308},
-                                 {QStringLiteral("Home"), QStringLiteral("About us"), QStringLiteral("Contact")},
-                                 "classic", QStringLiteral("en"));
+    pw::Site mySite = site(QStringLiteral("My site"), {485, 308},
+                           {QStringLiteral("Home"), QStringLiteral("About us"), QStringLiteral("Contact")}, "classic",
+                           QStringLiteral("en"));
     mySite.pages = QStringList{"home", "aboutus", ""}; // "Contact" is new: no page yet
     mySite.record.present = true;
     const QByteArray a(64, 'a'), b(64, 'b');
@@ -87,7 +85,7 @@ TEST(SiteFile, WritesTheSiteAsAPersonReadsIt)
                                                       "}\n"));
     EXPECT_EQ(pw::readSiteFile(pw::siteFileBytes(mySite), "paneweaver.json"), mySite);
 
-    const SiteDefinition other = site(QString(), {1024, 100}, {QStringLiteral("Only")}, "modern", {}, false, true);
+    const pw::Site other = site(QString(), {1024, 100}, {QStringLiteral("Only")}, "modern", {}, false, true);
     EXPECT_EQ(pw::siteFileBytes(other), QByteArray("{\n"
                                                    "  \"format\": 2,\n"
                                                    "  \"title\": \"\",\n"
@@ -172,7 +170,7 @@ TEST(SiteFile, EscapesWhatJsonRequiresAndNothingElse)
 {
     for (const EscapeCase& c : kEscapes) {
         SCOPED_TRACE(c.what);
-        const SiteDefinition written = site(c.text, {485, 308}, {c.text, QStringLiteral("Plain")});
+        const pw::Site written = site(c.text, {485, 308}, {c.text, QStringLiteral("Plain")});
         const QByteArray bytes = pw::siteFileBytes(written);
         EXPECT_TRUE(bytes.contains("  \"title\": \"" + c.json + "\",\n")) << bytes.toStdString();
         EXPECT_TRUE(bytes.contains("    {\"caption\": \"" + c.json + "\"},\n")) << bytes.toStdString();
@@ -194,9 +192,9 @@ TEST(SiteFile, ReadsBackWhatItWrote)
             tabs.append(QStringLiteral("Tab %1").arg(i));
         return tabs;
     }();
-    const SiteDefinition sites[] = {
+    const pw::Site sites[] = {
         [] {
-            SiteDefinition defaults;
+            pw::Site defaults;
             defaults.tabs = QStringList{QStringLiteral("Home")};
             return defaults;
         }(),
@@ -208,7 +206,7 @@ TEST(SiteFile, ReadsBackWhatItWrote)
              QStringLiteral("de"), false, false),
         site(QStringLiteral("   "), {800, 600}, {QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("0")}),
     };
-    for (const SiteDefinition& s : sites)
+    for (const pw::Site& s : sites)
         EXPECT_EQ(pw::readSiteFile(pw::siteFileBytes(s), QStringLiteral("paneweaver.json")), s);
 }
 
@@ -219,7 +217,7 @@ TEST(SiteFile, ReadsFilesItDidNotWrite)
     const struct {
         const char* what;
         QByteArray bytes;
-        SiteDefinition site;
+        pw::Site site;
     } cases[] = {
         {"tabs on one line", R"({
   "format": 1,
@@ -412,7 +410,7 @@ protected:
 
 TEST_F(SiteFileOnDisc, ReadsTheFileItNames)
 {
-    const SiteDefinition written = site(QStringLiteral("Here"), {640, 480}, {QStringLiteral("Home")});
+    const pw::Site written = site(QStringLiteral("Here"), {640, 480}, {QStringLiteral("Home")});
     // A folder whose name is not UTF-8, as the destination tree gives it.
     const QString folder = path(pw::decodeFileName("caf\xe9"));
     ASSERT_EQ(::mkdir(pw::encodeFileName(folder).constData(), 0700), 0);
