@@ -22,20 +22,6 @@
 #include <utility>
 #include <vector>
 
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-namespace pw {
-class ClassicStatusBar;
-class ClassicTabControl;
-class FolderTree;
-class VolumeComboBox;
-class LineEdit;
-class ListWidget;
-class LoweredFrame;
-class MainWindow;
-} // namespace pw
-
 // Readable values in the tests' failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os)
