@@ -14,7 +14,9 @@ chmod 0755 "$work"
 drop=$work/drop
 mkdir -p "$drop/sub"
 as=()
+user=$(id -un)
 if [ "$(id -u)" = 0 ]; then
+  user=nobody
   chown -R 65534:65534 "$drop"
   if [ -n "${XAUTHORITY:-}" ]; then
     cp "$XAUTHORITY" "$work/xauthority" && chown 65534 "$work/xauthority"
@@ -26,15 +28,38 @@ if [ "$(id -u)" = 0 ]; then
   "${as[@]}" test -x "$program" || fail "the user nobody cannot run $program"
 fi
 chmod 0300 "$drop" # write and search, no read
-(cd "$drop" && HOME=$work exec "${as[@]}" "$program") 2>"$work/stderr" &
-pid=$!
-# A report at start-up may come before the window; it is acknowledged.
-for _ in $(seq 100); do
-  xdotool search --name '^Paneweaver v[0-9.]+$' >/dev/null 2>&1 && break
-  report=$(xdotool search --name '^Paneweaver$' 2>/dev/null | head -1)
-  [ -n "$report" ] && xdotool windowfocus --sync "$report" key Return 2>/dev/null
+
+# The check is of the program, not of the X server: the user it runs as must reach the display
+# before it starts. What that user was refused is shown when it never does.
+display_reached=
+for _ in $(seq 50); do
+  "${as[@]}" xdotool getmouselocation >/dev/null 2>"$work/display" && display_reached=1 && break
   sleep 0.2
 done
+[ -n "$display_reached" ] \
+  || fail "the user $user cannot open display $DISPLAY: $(cat "$work/display");" \
+          "XAUTHORITY=${XAUTHORITY:-} ($(ls -l "${XAUTHORITY:-/dev/null}" 2>&1))"
+
+# Starts the program in $drop and waits for its main window; a report at start-up may come before
+# the window, and is acknowledged. Fails when the program ends first.
+start_in_drop() {
+  (cd "$drop" && HOME=$work exec "${as[@]}" "$program") 2>"$work/stderr" &
+  pid=$!
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    xdotool search --name '^Paneweaver v[0-9.]+$' >/dev/null 2>&1 && return 0
+    report=$(xdotool search --name '^Paneweaver$' 2>/dev/null | head -1)
+    [ -n "$report" ] && xdotool windowfocus --sync "$report" key Return 2>/dev/null
+    sleep 0.2
+  done
+  return 0
+}
+if ! start_in_drop; then
+  # Once an X server refused a client that had just reached it. That is shown, and the program
+  # gets a second start.
+  echo "the program ended at start: $(cat "$work/stderr"); starting it again"
+  start_in_drop || fail "the program ended at start: $(cat "$work/stderr")"
+fi
 wait_for_window
 
 xdotool type --delay 20 "Home"; xdotool key Return
