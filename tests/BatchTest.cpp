@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -254,6 +255,7 @@ TEST(BatchProgram, StartsFromFoldersItCannotListOrName)
     // with a replacement character: the files land in exactly the folder given, with --out or
     // without, and never in its look-alike.
     QTemporaryDir root;
+    const auto removeRoot = qScopeGuard([&] { test::removeTree(root.path()); });
     const QByteArray oddName = QFile::encodeName(root.path()) + "/caf\xE9";
     const QByteArray lookAlike = QFile::encodeName(root.path()) + "/caf\xEF\xBF\xBD";
     ASSERT_EQ(::mkdir(oddName.constData(), 0755), 0);
