@@ -144,8 +144,8 @@ public:
 class LockFileError : public Refusal {
 public:
     LockFileError(const QString& path, const QString& what)
-        : Refusal(QStringLiteral("%1 is %2, not a file. Paneweaver keeps a lock file of that name in each folder it "
-                                 "writes: move it away, or choose another folder.")
+        : Refusal(QStringLiteral("%1 is %2, not a file. Paneweaver makes a lock file of that name in a folder while "
+                                 "it writes there: move it away, or choose another folder.")
                       .arg(path, what))
     {
     }

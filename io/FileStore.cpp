@@ -82,7 +82,7 @@ QByteArray randomTag()
 
 // The lock file names the temporaries of the run that holds it, so that the next run finds those
 // of a killed run in a folder it cannot list: "TAG COUNT\n", COUNT being the serial numbers handed
-// out, in ten digits. A run that ends empties it.
+// out, in ten digits. A run that ends removes it.
 constexpr int kCountDigits = 10;
 constexpr int kRecordLength = kTagLength + 1 + kCountDigits + 1;
 constexpr int kMostRecordedSerials = 1 << 20;
@@ -189,6 +189,7 @@ namespace interruption {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 std::atomic<int> g_folder{-1};
 std::atomic<int> g_serials{0};
+std::atomic<bool> g_removeLockFile{false};
 char g_prefix[64]; // ".paneweaver-TAG-"
 struct sigaction g_previous[std::size(kSignals)];
 bool g_installed[std::size(kSignals)];
@@ -213,14 +214,17 @@ void removeTemporaries(int signal)
         name[at] = '\0';
         ::unlinkat(folder, name, 0);
     }
+    if (folder >= 0 && g_removeLockFile.load())
+        ::unlinkat(folder, kLockName, 0);
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
-void install(int folder, const QByteArray& prefix)
+void install(int folder, const QByteArray& prefix, bool removeLockFile)
 {
     std::strncpy(g_prefix, prefix.constData(), sizeof g_prefix - 1);
     g_serials = 0;
+    g_removeLockFile = removeLockFile;
     g_folder = folder;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
         struct sigaction action {};
@@ -299,15 +303,18 @@ FileTransaction::FileTransaction(const Folder& folder) : m_folder(folder), m_tag
 {
     lock();
     removeLeftTemporaries();
-    interruption::install(m_folder.descriptor(), kTemporaryPrefix + m_tag + '-');
+    interruption::install(m_folder.descriptor(), kTemporaryPrefix + m_tag + '-', m_ownLockFile);
 }
 
 FileTransaction::~FileTransaction()
 {
     interruption::uninstall();
     removeOwnTemporaries();
-    // A record left behind names temporaries that are gone, which the next run finds so.
-    [[maybe_unused]] const bool emptied = m_recording && ::ftruncate(m_lockFd, 0) == 0;
+    // The lock file goes while it is still held, so that no run finds it and locks another one.
+    // Where it cannot go, it is emptied: a record left behind names temporaries that are gone,
+    // which the next run finds so.
+    const bool removed = m_ownLockFile && ::unlinkat(m_folder.descriptor(), kLockName, 0) == 0;
+    [[maybe_unused]] const bool emptied = !removed && m_recording && ::ftruncate(m_lockFd, 0) == 0;
     unlock();
 }
 
@@ -330,6 +337,18 @@ int FileTransaction::nextSerial()
 
 void FileTransaction::lock()
 {
+    QDeadlineTimer deadline(kLockWaitMs);
+    // A run that ended removed the lock file after this one opened it: the lock held on it then
+    // locks nothing, and the lock file at the name now is taken instead.
+    while (lockFile(deadline) && !isLockFileAtItsName()) {
+        unlock();
+        if (deadline.hasExpired())
+            throw FolderBusyError(m_folder.path());
+    }
+}
+
+bool FileTransaction::lockFile(const QDeadlineTimer& deadline)
+{
     const int folder = m_folder.descriptor();
     const QString path = m_folder.filePath(QLatin1String(kLockName));
     struct stat st {};
@@ -346,7 +365,7 @@ void FileTransaction::lock()
     // None there and none can be made: the folder cannot be written, so nothing needs the lock,
     // and the first write says why.
     if (fd < 0 && errno == ENOENT)
-        return;
+        return false;
     if (fd < 0 && errno == ELOOP)
         throw LockFileError(path, kindOf(S_IFLNK));
     if (fd < 0)
@@ -356,10 +375,10 @@ void FileTransaction::lock()
         unlock();
         throw LockFileError(path, kindOf(st.st_mode));
     }
-    // The record is written (and emptied) only in a lock file of the user's own with no second
-    // name: never in another user's file, nor in a file linked there from elsewhere.
+    // The record is written (and the file removed) only in a lock file of the user's own with no
+    // second name: never in another user's file, nor in a file linked there from elsewhere.
     m_recording = m_recording && st.st_uid == ::geteuid() && st.st_nlink == 1;
-    QDeadlineTimer deadline(kLockWaitMs);
+    m_ownLockFile = m_recording;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
             const int error = errno;
@@ -372,6 +391,16 @@ void FileTransaction::lock()
         }
         QThread::msleep(kLockRetryMs);
     }
+    return true;
+}
+
+bool FileTransaction::isLockFileAtItsName() const
+{
+    struct stat held {};
+    struct stat atName {};
+    return ::fstat(m_lockFd, &held) == 0
+           && ::fstatat(m_folder.descriptor(), kLockName, &atName, AT_SYMLINK_NOFOLLOW) == 0
+           && held.st_dev == atName.st_dev && held.st_ino == atName.st_ino;
 }
 
 void FileTransaction::unlock()
@@ -380,6 +409,7 @@ void FileTransaction::unlock()
         ::close(m_lockFd); // the lock goes with the descriptor
     m_lockFd = -1;
     m_recording = false;
+    m_ownLockFile = false;
 }
 
 void FileTransaction::removeLeftTemporaries() const

@@ -9,6 +9,8 @@
 #include <optional>
 #include <sys/stat.h>
 
+class QDeadlineTimer;
+
 namespace pw {
 
 // A folder opened once: every file of a run is read and written relative to this descriptor, so
@@ -44,7 +46,7 @@ private:
 // under the temporary's name until every move is done, and a failed move puts back every file
 // already moved. A run killed at any moment leaves every file either old or new; what it leaves
 // are its temporaries, which the next run removes. Only one transaction at a time writes a
-// folder: the lock is a file of the folder, ".paneweaver-lock", which stays there.
+// folder: the lock is a file of the folder, ".paneweaver-lock", there while a run holds it.
 //
 // A name of the set may hold nothing or a plain file: anything else (a symbolic link, a folder, a
 // pipe, a device) throws NotAFileError before it is read or written, and no file is ever reached
@@ -105,6 +107,9 @@ private:
     void removeLeftTemporaries() const;
     void removeOwnTemporaries() const;
     void lock();
+    // Opens the lock file and locks it; false when there is none and none can be made.
+    bool lockFile(const QDeadlineTimer& deadline);
+    bool isLockFileAtItsName() const;
     void unlock();
     void flush() const;
     void syncFolder() const;
@@ -123,7 +128,8 @@ private:
     QStringList m_names;
     QStringList m_removed;
     int m_lockFd = -1;
-    bool m_recording = false; // the lock file names this run's temporaries
+    bool m_recording = false;   // the lock file names this run's temporaries
+    bool m_ownLockFile = false; // the user's own, to remove when the run ends
 };
 
 // Creates the file or replaces it whole, as a transaction of one file in the file's folder.

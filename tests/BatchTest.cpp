@@ -517,8 +517,8 @@ TEST(BatchProgram, ALinkPlantedByAnotherUserIsRefused)
     EXPECT_TRUE(o.err.contains(shared.filePath("home.html") + " is a symbolic link")) << o.err.toStdString();
     EXPECT_EQ(test::readFile(privateDir.filePath("secret")), QByteArray("root only"));
     EXPECT_EQ(QDir(shared.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{".paneweaver-lock", "home.html"}))
-        << "nothing written but the folder's lock file";
+              QStringList{"home.html"})
+        << "nothing written";
     EXPECT_TRUE(QFileInfo(shared.filePath("home.html")).isSymLink());
 }
 

@@ -44,8 +44,7 @@ Outcome pageWrittenOver(const QByteArray& existing, bool keepContent = true)
         files.commit();
     } catch (const pw::ContentCellError& e) {
         EXPECT_EQ(test::readFile(path), existing) << "a refused page is left as it was";
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                  (QStringList{".paneweaver-lock", "home.html"}));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"home.html"});
         return {std::nullopt, e.message()};
     }
     return {test::readFile(path), {}};

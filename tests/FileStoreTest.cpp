@@ -12,14 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -28,20 +32,9 @@ using test::reason;
 
 constexpr char kLockFile[] = ".paneweaver-lock";
 
-// The folder's entries, or their snapshot, but the lock file that stays in every folder written.
-QStringList entriesOf(const QString& folder)
-{
-    QStringList names = test::entries(folder);
-    names.removeOne(kLockFile);
-    return names;
-}
+QStringList entriesOf(const QString& folder) { return test::entries(folder); }
 
-QMap<QString, QPair<QByteArray, uint>> snapshotOf(const QString& folder)
-{
-    auto snapshot = test::folderSnapshot(folder);
-    snapshot.remove(kLockFile);
-    return snapshot;
-}
+QMap<QString, QPair<QByteArray, uint>> snapshotOf(const QString& folder) { return test::folderSnapshot(folder); }
 
 mode_t modeOf(const QString& path)
 {
@@ -277,7 +270,8 @@ TEST_F(Transaction, FilesTakeTheirPlacesOnlyOnCommitAndEachNameOnce)
     EXPECT_EQ(files.names(), (QStringList{"home.bmp", "home.html", "about.html"}));
     EXPECT_EQ(test::readFile(path("home.html")), QByteArray("second"));
     EXPECT_EQ(modeOf(path("home.html")), mode_t(0640)) << "a replaced file keeps its mode";
-    EXPECT_EQ(entriesOf(dir.path()), (QStringList{"about.html", "home.bmp", "home.html"})) << "no temporary behind";
+    EXPECT_EQ(entriesOf(dir.path()), (QStringList{kLockFile, "about.html", "home.bmp", "home.html"}))
+        << "no temporary behind, and the lock while the run lasts";
 }
 
 TEST_F(Transaction, AFailureBeforeTheMovesChangesNothing)
@@ -394,20 +388,34 @@ TEST_F(Transaction, AFileChangedOrCreatedAfterItWasReadStopsTheCommit)
     }
 }
 
-TEST_F(Transaction, OneRunAtATimeWritesAFolder)
+// Forks a run into the folder that takes its lock, holds it for `hold` and then ends as a run
+// ends; returns once the lock is taken.
+pid_t startRunHoldingLock(const QString& folder, std::chrono::milliseconds hold)
 {
     int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    if (::pipe(ready) != 0)
+        return -1;
     const pid_t holder = ::fork();
     if (holder == 0) {
-        const pw::Folder folder(dir.path());
-        pw::FileTransaction files(folder);
-        [[maybe_unused]] auto n = ::write(ready[1], "x", 1);
-        ::sleep(7);
+        {
+            const pw::Folder opened(folder);
+            pw::FileTransaction files(opened);
+            [[maybe_unused]] auto n = ::write(ready[1], "x", 1);
+            std::this_thread::sleep_for(hold);
+        }
         ::_exit(0);
     }
     char x;
-    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    [[maybe_unused]] auto n = ::read(ready[0], &x, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return holder;
+}
+
+TEST_F(Transaction, OneRunAtATimeWritesAFolder)
+{
+    const pid_t holder = startRunHoldingLock(dir.path(), std::chrono::seconds(7));
+    ASSERT_GT(holder, 0);
     const pw::Folder folder(dir.path());
     try {
         pw::FileTransaction files(folder);
@@ -419,12 +427,26 @@ TEST_F(Transaction, OneRunAtATimeWritesAFolder)
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     pw::FileTransaction files(folder); // the lock went with the killed run
-    ::close(ready[0]);
-    ::close(ready[1]);
 }
 
-// A child writes a large set and is killed at a random moment, again and again: every file is
-// either old or new, never cut, and the next run removes what the killed ones left.
+// The run that waited opened the lock file that the run before it removed as it ended: it must
+// hold the lock file that stands at the name, or a third run would lock another one.
+TEST_F(Transaction, ARunThatWaitedHoldsTheLockFileAtItsName)
+{
+    const pid_t holder = startRunHoldingLock(dir.path(), std::chrono::milliseconds(300));
+    ASSERT_GT(holder, 0);
+    {
+        const pw::Folder folder(dir.path());
+        pw::FileTransaction files(folder);
+        const int atName = ::open(QFile::encodeName(path(kLockFile)).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(atName, 0) << "no lock file at its name while a run holds the lock";
+        EXPECT_NE(::flock(atName, LOCK_EX | LOCK_NB), 0) << "the lock file at its name is not the one locked";
+        ::close(atName);
+    }
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_FALSE(QFileInfo::exists(path(kLockFile)));
+}
+
 TEST_F(Transaction, AKillAtAnyMomentLeavesEveryFileOldOrNew)
 {
     constexpr int kFiles = 40;
@@ -541,9 +563,9 @@ TEST_F(Commit, WritesAndRemovalsHappenTogether)
         EXPECT_EQ(files.names(), (QStringList{"home.bmp", "home.html", "new.html"}));
         EXPECT_EQ(files.removed(), (QStringList{"old.html", "none.html"}));
     }
-    EXPECT_EQ(test::filesOf(dir.path()),
-              (QMap<QString, QByteArray>{
-                  {"home.bmp", "new bitmap"}, {"home.html", "new page"}, {"new.html", "a new file"}, {kLockFile, ""}}));
+    EXPECT_EQ(test::filesOf(dir.path()), (QMap<QString, QByteArray>{{"home.bmp", "new bitmap"},
+                                                                    {"home.html", "new page"},
+                                                                    {"new.html", "a new file"}}));
     EXPECT_EQ(modeOf(path("home.html")), mode_t(0640));
 
     // A write takes back a removal staged for the same name, and a removal a write.
@@ -555,7 +577,7 @@ TEST_F(Commit, WritesAndRemovalsHappenTogether)
     files.commit();
     EXPECT_EQ(files.names(), QStringList{"home.html"});
     EXPECT_EQ(files.removed(), QStringList{"new.html"});
-    EXPECT_EQ(entriesOf(dir.path()), (QStringList{"home.bmp", "home.html"}));
+    EXPECT_EQ(entriesOf(dir.path()), (QStringList{kLockFile, "home.bmp", "home.html"}));
     EXPECT_EQ(test::readFile(path("home.html")), QByteArray("written after all"));
 }
 
@@ -668,18 +690,27 @@ TEST_F(Commit, AFileSavedByAnEditorMidCommitStaysAndNothingElseChanges)
     }
 }
 
-TEST_F(FileStore, TheLockFileStaysAndIsNothingButAPlainFile)
+TEST_F(FileStore, TheLockFileGoesWithTheRunAndIsNothingButAPlainFile)
 {
-    {
-        Umask mask(027);
-        pw::writeWholeFile(path("page.html"), "page");
-    }
-    EXPECT_TRUE(QFileInfo(path(kLockFile)).isFile());
-    EXPECT_EQ(test::readFile(path(kLockFile)), QByteArray()) << "emptied when the run ended";
-    EXPECT_EQ(modeOf(path(kLockFile)), mode_t(0640));
-    QFile::remove(path(kLockFile));
+    pw::writeWholeFile(path("page.html"), "page");
+    EXPECT_FALSE(QFileInfo::exists(path(kLockFile))) << "a run leaves no lock file";
+    // One that a killed run left, naming its temporaries, goes with the next run.
+    test::writeFile(path(kLockFile), "0123456789abcdef 0000000002\n");
+    pw::writeWholeFile(path("page.html"), "page");
+    EXPECT_FALSE(QFileInfo::exists(path(kLockFile))) << "a killed run's lock file";
 
     QDir(dir.path()).mkdir("elsewhere");
+    // A lock file with a second name elsewhere is not only ours: it stays, and is not written.
+    test::writeFile(path("elsewhere/kept"), "kept");
+    ASSERT_EQ(::link(QFile::encodeName(path("elsewhere/kept")).constData(),
+                     QFile::encodeName(path(kLockFile)).constData()),
+              0);
+    pw::writeWholeFile(path("page.html"), "page");
+    EXPECT_EQ(test::readFile(path(kLockFile)), QByteArray("kept"));
+    EXPECT_EQ(test::readFile(path("elsewhere/kept")), QByteArray("kept"));
+    QFile::remove(path(kLockFile));
+    QFile::remove(path("elsewhere/kept"));
+
     const struct {
         const char* what;
         std::function<void()> plant;
@@ -697,8 +728,8 @@ TEST_F(FileStore, TheLockFileStaysAndIsNothingButAPlainFile)
             ADD_FAILURE() << "no refusal";
         } catch (const pw::LockFileError& e) {
             EXPECT_EQ(e.message(), path(kLockFile) + " is " + c.what
-                                       + ", not a file. Paneweaver keeps a lock file of that name in each folder it "
-                                         "writes: move it away, or choose another folder.");
+                                       + ", not a file. Paneweaver makes a lock file of that name in a folder while "
+                                         "it writes there: move it away, or choose another folder.");
         }
         EXPECT_EQ(test::entries(path("elsewhere")), QStringList{}) << "no file made through the link";
         test::removeTree(path(kLockFile));
@@ -898,7 +929,7 @@ TEST_F(AsUser, AFolderThatCannotBeListedIsLockedWrittenAndSwept)
     });
     EXPECT_EQ(swept, "swept");
     chmodHome("drop", 0700);
-    EXPECT_EQ(test::entries(folder), (QStringList{".paneweaver-backup-1.tmp", kLockFile, "page.html"}));
+    EXPECT_EQ(test::entries(folder), (QStringList{".paneweaver-backup-1.tmp", "page.html"}));
     EXPECT_EQ(test::readFile(folder + "/page.html"), QByteArray("written"));
 }
 

@@ -292,9 +292,8 @@ TEST_F(GenerateOnTheWindow, AnythingButAPlainFileAtANameRefusesTheRunAndNothingI
         EXPECT_EQ(failure->kind, pw::Exception::Kind::Refused);
         EXPECT_TRUE(failure->text.startsWith(file(c.name) + " is " + c.what + ", not a file."))
             << failure->text.toStdString();
-        // The folder's lock file stays.
         EXPECT_EQ(QDir(fx.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  QStringList{".paneweaver-lock"} + before);
+                  before);
         EXPECT_EQ(test::readFile(file("home.html")), earlier);
         EXPECT_EQ(test::readFile(outside + "/target"), QByteArray("not a page"));
         EXPECT_FALSE(QFileInfo::exists(outside + "/none")) << "a dangling link makes no file outside";
@@ -350,7 +349,7 @@ TEST_F(GenerateOnTheWindow, AWriteThatStopsShortIsReportedAndEveryOldFileStaysAs
     EXPECT_EQ(clickGenerateWithFileSizeLimit(20000),
               ("Stream write error.\nwriting " + file("home.bmp") + ": File too large|0").toUtf8());
     EXPECT_EQ(test::readFile(file("home.bmp")), earlier);
-    EXPECT_EQ(QDir(fx.dir()).entryList(QDir::Files | QDir::Hidden), (QStringList{".paneweaver-lock", "home.bmp"}));
+    EXPECT_EQ(QDir(fx.dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"home.bmp"});
 }
 
 TEST_F(GenerateOnTheWindow, AFailedRunLeavesTheOldPageSetByteForByte)

@@ -204,7 +204,7 @@ TEST_F(ScaledWindow, PageSetsAreThoseMadeAtScaleOne)
     runBatch(QStringLiteral("1"), atOne.path());
     runBatch(QStringLiteral("2"), atTwo.path());
     const auto reference = test::filesOf(atOne.path());
-    ASSERT_EQ(reference.size(), 17) << "three tabs, the frame pieces, with GIFs, the site file and the lock file";
+    ASSERT_EQ(reference.size(), 16) << "three tabs, the frame pieces, with GIFs, and the site file";
     EXPECT_TRUE(test::filesOf(fx->dir()) == reference) << "the window at scale " << scale;
     EXPECT_TRUE(test::filesOf(atTwo.path()) == reference) << "the batch program at scale 2";
 }

@@ -84,7 +84,7 @@ stop
 cafe=$work/caf$'\xe9'
 sibling=$work/caf$'\xef\xbf\xbd'
 mkdir "$cafe" "$sibling"
-rm -f "$home"/* "$home"/.paneweaver-lock
+rm -f "$home"/*
 start_in "$cafe"
 wait_for_window
 sleep 0.5
