@@ -1,5 +1,6 @@
 #include "BatchOptions.h"
 
+#include "core/ControlCharacters.h"
 #include "generate/LanguageTag.h"
 #include "generate/PageForms.h"
 #include "look/FrameGeometry.h"

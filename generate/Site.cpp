@@ -56,16 +56,4 @@ bool Site::operator==(const Site& other) const
     return fields(*this) == fields(other) && pagesOf(*this) == pagesOf(other);
 }
 
-namespace {
-bool isControlCharacter(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
-} // namespace
-
-bool hasControlCharacter(const QString& text) { return std::any_of(text.cbegin(), text.cend(), isControlCharacter); }
-
-QString withControlCharactersShown(QString text)
-{
-    std::replace_if(text.begin(), text.end(), isControlCharacter, QChar(u'?'));
-    return text;
-}
-
 } // namespace pw

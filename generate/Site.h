@@ -78,10 +78,4 @@ struct Site {
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Site::Fields)
 
-// Whether the text holds a character that no title or tab caption may hold: U+0000 to U+001F and
-// U+007F.
-bool hasControlCharacter(const QString& text);
-// The text with each such character shown as "?", for a message that quotes it.
-QString withControlCharactersShown(QString text);
-
 } // namespace pw

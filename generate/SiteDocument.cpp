@@ -1,5 +1,7 @@
 #include "SiteDocument.h"
 
+#include "core/ControlCharacters.h"
+
 namespace pw {
 
 SiteDocument::SiteDocument(QObject* parent) : QObject(parent) {}

@@ -3,6 +3,7 @@
 #include "LanguageTag.h"
 #include "PageForms.h"
 #include "TabFileStem.h"
+#include "core/ControlCharacters.h"
 #include "io/FileName.h"
 #include "io/Json.h"
 #include "look/FrameGeometry.h"

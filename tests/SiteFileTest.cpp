@@ -1,6 +1,7 @@
 #include "generate/SiteFile.h"
 
 #include "Support.h"
+#include "core/ControlCharacters.h"
 #include "generate/PageForms.h"
 #include "generate/TabFileStem.h"
 #include "io/FileName.h"

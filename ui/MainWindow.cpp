@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "HelpWindow.h"
+#include "core/ControlCharacters.h"
 #include "generate/SiteDocument.h"
 #include "generate/SiteFile.h"
 #include "generate/TemplateWindow.h"

@@ -1,5 +1,6 @@
 #include "widgets/ListWidget.h"
 
+#include "core/ControlCharacters.h"
 #include "widgets/LineEdit.h"
 
 #include <QKeyEvent>
@@ -116,12 +117,7 @@ void ListWidget::editEntry(int row)
     edit(indexFromItem(entry), QAbstractItemView::AllEditTriggers, nullptr);
 }
 
-bool ListWidget::isAcceptableEntryText(const QString& text)
-{
-    return !text.isEmpty() && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.unicode() < 0x20 || c.unicode() == 0x7F;
-    });
-}
+bool ListWidget::isAcceptableEntryText(const QString& text) { return !text.isEmpty() && !hasControlCharacter(text); }
 
 void ListWidget::mousePressEvent(QMouseEvent* event)
 {
