@@ -118,7 +118,8 @@ if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop"
 fi
 
-lintian --display-info --fail-on error "$deb" >"$work/lintian.txt" 2>&1
+# Its temporaries go with the check's folder.
+TMPDIR=$work lintian --display-info --fail-on error "$deb" >"$work/lintian.txt" 2>&1
 status=$?
 cat "$work/lintian.txt"
 check "lintian reports no error (status $status)" test "$status" -eq 0
