@@ -32,10 +32,6 @@ using test::reason;
 
 constexpr char kLockFile[] = ".paneweaver-lock";
 
-QStringList entriesOf(const QString& folder) { return test::entries(folder); }
-
-QMap<QString, QPair<QByteArray, uint>> snapshotOf(const QString& folder) { return test::folderSnapshot(folder); }
-
 mode_t modeOf(const QString& path)
 {
     struct stat st {};
@@ -82,7 +78,7 @@ TEST_F(FileStore, CreatesAndReplacesWholeFiles)
     pw::writeWholeFile(path("page.html"), QByteArray(5000, 'a'));
     pw::writeWholeFile(path("page.html"), "short");
     EXPECT_EQ(test::readFile(path("page.html")), QByteArray("short"));
-    EXPECT_EQ(entriesOf(dir.path()), QStringList{"page.html"});
+    EXPECT_EQ(test::entries(dir.path()), QStringList{"page.html"});
 }
 
 TEST_F(FileStore, ALongestLegalNameIsWrittenOnEveryRun)
@@ -92,7 +88,7 @@ TEST_F(FileStore, ALongestLegalNameIsWrittenOnEveryRun)
     for (const QByteArray bytes : {"first", "second"})
         pw::writeWholeFile(path(name), bytes);
     EXPECT_EQ(test::readFile(path(name)), QByteArray("second"));
-    EXPECT_EQ(entriesOf(dir.path()), QStringList{name});
+    EXPECT_EQ(test::entries(dir.path()), QStringList{name});
 }
 
 TEST_F(FileStore, ANewFileTakesTheUmaskAndAReplacedFileKeepsItsMode)
@@ -147,7 +143,7 @@ TEST_F(FileStore, NothingButAPlainFileIsReplacedAndNoLinkIsFollowed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         c.plant();
-        const QStringList before = entriesOf(dir.path());
+        const QStringList before = test::entries(dir.path());
         try {
             pw::writeWholeFile(path(c.name), "new");
             ADD_FAILURE() << "no refusal";
@@ -156,10 +152,10 @@ TEST_F(FileStore, NothingButAPlainFileIsReplacedAndNoLinkIsFollowed)
                                        + ", not a file. Paneweaver replaces only plain files: move it away, or choose "
                                          "another folder.");
         }
-        EXPECT_EQ(entriesOf(dir.path()), before) << "nothing written, no temporary left";
+        EXPECT_EQ(test::entries(dir.path()), before) << "nothing written, no temporary left";
     }
     EXPECT_EQ(test::readFile(path("elsewhere/target.html")), QByteArray("theirs"));
-    EXPECT_EQ(entriesOf(path("elsewhere")), QStringList{"target.html"});
+    EXPECT_EQ(test::entries(path("elsewhere")), QStringList{"target.html"});
 }
 
 TEST_F(FileStore, AFileThatCannotBeCreatedNamesThePathAsGivenAndTheReason)
@@ -186,7 +182,7 @@ TEST_F(FileStore, AFileThatCannotBeCreatedNamesThePathAsGivenAndTheReason)
         }
     }
     EXPECT_TRUE(QFileInfo(path("home.bmp")).isDir());
-    EXPECT_EQ(entriesOf(dir.path()), QStringList{"home.bmp"}) << "no temporary file is left behind";
+    EXPECT_EQ(test::entries(dir.path()), QStringList{"home.bmp"}) << "no temporary file is left behind";
 }
 
 TEST_F(FileStore, AWriteThatStopsShortKeepsTheEarlierFileWhole)
@@ -197,7 +193,7 @@ TEST_F(FileStore, AWriteThatStopsShortKeepsTheEarlierFileWhole)
     test::writeFile(path("home.bmp"), earlier);
     EXPECT_EQ(writeUnderFileSizeLimit(path("home.bmp"), QByteArray(70000, 'n'), 4096), stopped);
     EXPECT_EQ(test::readFile(path("home.bmp")), earlier);
-    EXPECT_EQ(entriesOf(dir.path()), QStringList{"home.bmp"});
+    EXPECT_EQ(test::entries(dir.path()), QStringList{"home.bmp"});
 
     EXPECT_EQ(writeUnderFileSizeLimit(path("new.bmp"), QByteArray(70000, 'n'), 4096).substr(0, 19),
               "Stream write error\n");
@@ -234,13 +230,13 @@ TEST_F(FileStore, AFailedSyncOrModeChangeIsAWriteFailure)
         pw::failWriteStepForTesting(Step::None, 0);
         EXPECT_EQ(test::readFile(file), c.newFileInPlace ? QByteArray("later") : QByteArray("earlier"))
             << "step " << int(c.step);
-        EXPECT_EQ(entriesOf(dir.path()), QStringList{"home.html"}) << "step " << int(c.step);
+        EXPECT_EQ(test::entries(dir.path()), QStringList{"home.html"}) << "step " << int(c.step);
     }
 
     // A new file whose sync fails is not left behind.
     pw::failWriteStepForTesting(Step::Flush, EIO);
     EXPECT_THROW(pw::writeWholeFile(path("new.html"), "bytes"), pw::FileWriteError);
-    EXPECT_EQ(entriesOf(dir.path()), QStringList{"home.html"});
+    EXPECT_EQ(test::entries(dir.path()), QStringList{"home.html"});
 }
 
 } // namespace
@@ -270,14 +266,14 @@ TEST_F(Transaction, FilesTakeTheirPlacesOnlyOnCommitAndEachNameOnce)
     EXPECT_EQ(files.names(), (QStringList{"home.bmp", "home.html", "about.html"}));
     EXPECT_EQ(test::readFile(path("home.html")), QByteArray("second"));
     EXPECT_EQ(modeOf(path("home.html")), mode_t(0640)) << "a replaced file keeps its mode";
-    EXPECT_EQ(entriesOf(dir.path()), (QStringList{kLockFile, "about.html", "home.bmp", "home.html"}))
+    EXPECT_EQ(test::entries(dir.path()), (QStringList{kLockFile, "about.html", "home.bmp", "home.html"}))
         << "no temporary behind, and the lock while the run lasts";
 }
 
 TEST_F(Transaction, AFailureBeforeTheMovesChangesNothing)
 {
     using Step = pw::WriteStep;
-    const auto before = snapshotOf(dir.path());
+    const auto before = test::folderSnapshot(dir.path());
     const struct {
         const char* name;
         std::function<void(pw::FileTransaction&)> fail;
@@ -302,7 +298,7 @@ TEST_F(Transaction, AFailureBeforeTheMovesChangesNothing)
     test::writeFile(path("big.html"), QByteArray(200000, 'b'));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto withBig = snapshotOf(dir.path());
+        const auto withBig = test::folderSnapshot(dir.path());
         try {
             const pw::Folder folder(dir.path());
             pw::FileTransaction files(folder);
@@ -313,9 +309,9 @@ TEST_F(Transaction, AFailureBeforeTheMovesChangesNothing)
         } catch (const pw::Exception&) {
         }
         pw::failWriteStepForTesting(Step::None, 0);
-        EXPECT_EQ(snapshotOf(dir.path()), withBig);
+        EXPECT_EQ(test::folderSnapshot(dir.path()), withBig);
     }
-    EXPECT_EQ(before.size() + 1, snapshotOf(dir.path()).size());
+    EXPECT_EQ(before.size() + 1, test::folderSnapshot(dir.path()).size());
 }
 
 TEST_F(Transaction, AReadThatBreaksPartWayOrAPageTooLargeIsAReadFailure)
@@ -375,14 +371,14 @@ TEST_F(Transaction, AFileChangedOrCreatedAfterItWasReadStopsTheCommit)
         files.read(c.file);
         files.write(c.file, "generated");
         c.change();
-        const auto changed = snapshotOf(dir.path());
+        const auto changed = test::folderSnapshot(dir.path());
         try {
             files.commit();
             ADD_FAILURE() << "no refusal";
         } catch (const pw::FileChangedError& e) {
             EXPECT_TRUE(e.message().startsWith(path(c.file) + " changed while the page set was made"));
         }
-        EXPECT_EQ(snapshotOf(dir.path()), changed) << "nothing moved";
+        EXPECT_EQ(test::folderSnapshot(dir.path()), changed) << "nothing moved";
         EXPECT_NE(test::readFile(path(c.file)), QByteArray("generated"));
         QFile::remove(path("about.html"));
     }
@@ -476,7 +472,7 @@ TEST_F(Transaction, AKillAtAnyMomentLeavesEveryFileOldOrNew)
     {
         pw::FileTransaction files(folder);
     }
-    QStringList left = entriesOf(dir.path());
+    QStringList left = test::entries(dir.path());
     left.removeIf([](const QString& name) { return name.startsWith("page") || name.startsWith("home"); });
     EXPECT_EQ(left, QStringList{".hidden"}) << "the killed runs' temporaries are gone, nothing else";
 }
@@ -496,7 +492,7 @@ TEST_F(Transaction, ATerminateSignalRemovesTheTemporaries)
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ends as the signal ends it";
-        EXPECT_EQ(entriesOf(dir.path()), (QStringList{"home.bmp", "home.html"})) << "signal " << signal;
+        EXPECT_EQ(test::entries(dir.path()), (QStringList{"home.bmp", "home.html"})) << "signal " << signal;
     }
 }
 
@@ -577,7 +573,7 @@ TEST_F(Commit, WritesAndRemovalsHappenTogether)
     files.commit();
     EXPECT_EQ(files.names(), QStringList{"home.html"});
     EXPECT_EQ(files.removed(), QStringList{"new.html"});
-    EXPECT_EQ(entriesOf(dir.path()), (QStringList{kLockFile, "home.bmp", "home.html"}));
+    EXPECT_EQ(test::entries(dir.path()), (QStringList{kLockFile, "home.bmp", "home.html"}));
     EXPECT_EQ(test::readFile(path("home.html")), QByteArray("written after all"));
 }
 
@@ -597,7 +593,7 @@ TEST_F(Commit, NoRemovalOfAnythingButAPlainFile)
 TEST_F(Commit, AFailedMoveLeavesEveryFileAsItWas)
 {
     using Step = pw::WriteStep;
-    const auto before = snapshotOf(dir.path());
+    const auto before = test::folderSnapshot(dir.path());
     const struct {
         const char* name;
         std::function<void()> interfere;
@@ -639,7 +635,7 @@ TEST_F(Commit, AFailedMoveLeavesEveryFileAsItWas)
         pw::failWriteStepForTesting(Step::None, 0);
         pw::setMoveHookForTesting({});
         QDir(dir.path()).rmdir("new.html");
-        EXPECT_EQ(snapshotOf(dir.path()), before);
+        EXPECT_EQ(test::folderSnapshot(dir.path()), before);
     }
 }
 
@@ -665,7 +661,7 @@ TEST_F(Commit, AFileSavedByAnEditorMidCommitStaysAndNothingElseChanges)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto expected = snapshotOf(dir.path());
+        auto expected = test::folderSnapshot(dir.path());
         expected.remove(c.file);
         const pw::Folder folder(dir.path());
         try {
@@ -678,7 +674,7 @@ TEST_F(Commit, AFileSavedByAnEditorMidCommitStaysAndNothingElseChanges)
             EXPECT_TRUE(e.message().startsWith(path(c.file) + " changed while the page set was made"));
         }
         pw::setMoveHookForTesting({});
-        auto now = snapshotOf(dir.path());
+        auto now = test::folderSnapshot(dir.path());
         EXPECT_EQ(now.contains(c.file) ? std::optional(now.take(c.file).first) : std::nullopt,
                   c.saved ? std::optional<QByteArray>(c.saved) : std::nullopt);
         EXPECT_EQ(now, expected);
@@ -766,7 +762,7 @@ TEST_F(FileStore, TheSweepRemovesOnlyTheTemporariesOfAKilledRun)
     if (othersOwned)
         expected.append(others);
     expected.sort();
-    EXPECT_EQ(entriesOf(dir.path()), expected);
+    EXPECT_EQ(test::entries(dir.path()), expected);
 }
 
 TEST(FolderPath, AFilesPathIsTheFoldersASlashAndTheName)
