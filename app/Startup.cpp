@@ -94,10 +94,7 @@ int runPaneweaver(const char* programPath, const QStringList& arguments)
     // reported): never no destination at all.
     const std::function<QString()> startFolders[] = {
         &pw::currentFolder,
-        [] {
-            const QByteArray home = qgetenv("HOME");
-            return home.isEmpty() ? QDir::rootPath() : pw::decodeFileName(home);
-        },
+        &pw::homeFolder,
         &QDir::rootPath,
     };
     for (const auto& folder : startFolders) {

@@ -88,8 +88,10 @@ public:
 // The lock that keeps a second run out of a folder could not be taken.
 class FolderLockError : public Exception {
 public:
-    FolderLockError(const QString& path, int error)
-        : Exception(QStringLiteral("Cannot lock folder %1").arg(path), fileDetail("locking", path, error), error)
+    // `lockFile` is the file whose lock keeps other runs out.
+    FolderLockError(const QString& folder, const QString& lockFile, int error)
+        : Exception(QStringLiteral("Cannot lock folder %1").arg(folder),
+                    fileDetail("opening the lock file", lockFile, error), error)
     {
     }
 };
@@ -179,6 +181,26 @@ public:
         : Refusal(QStringLiteral("%1 changed while the page set was made, so nothing was written. Generate "
                                  "again to keep what it holds now.")
                       .arg(path))
+    {
+    }
+};
+
+// A run was killed while it moved its files into place, and its journal cannot be finished by
+// this one: the files it names are left as they are.
+class InterruptedRunError : public Refusal {
+public:
+    enum Why { AnotherUser, Unreadable };
+    InterruptedRunError(const QString& journal, Why why)
+        : Refusal(why == AnotherUser
+                      ? QStringLiteral("%1 was left by another user's Paneweaver run, which was interrupted while it "
+                                       "put its files in place; only that user's next run in the folder can finish "
+                                       "it. Ask them to generate there once, or choose another folder.")
+                            .arg(journal)
+                      : QStringLiteral("%1, the journal of a Paneweaver run that was interrupted while it put its "
+                                       "files in place, cannot be read, so nothing was changed. The files named "
+                                       ".paneweaver-*.tmp beside it may hold pages of that run: keep what you need "
+                                       "of them, then delete the journal.")
+                            .arg(journal))
     {
     }
 };

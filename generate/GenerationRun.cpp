@@ -16,6 +16,7 @@
 #include "look/ClassicPalette.h"
 #include "look/DrawingSurface.h"
 
+#include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
@@ -99,10 +100,63 @@ public:
         }
     }
 
+    // Decides, for the whole run and before anything is written, which page each tab's content
+    // comes from. A renamed tab (its recorded page is not the one its caption names) takes its old
+    // page's content along, also where tabs swap or cycle their names; the old page goes when no
+    // tab writes it. A page name is written once when it receives content from elsewhere.
+    void planPages(FileTransaction& files)
+    {
+        QStringList stems;
+        for (int i = 0; i < m_tabs.size(); ++i)
+            stems.append(tabFileStem(m_tabs.at(i), i));
+        QList<bool> renamed;
+        QSet<QString> left; // the pages that renamed tabs leave
+        for (int i = 0; i < m_tabs.size(); ++i) {
+            const QString before = m_givenPages.value(i);
+            renamed.append(!before.isEmpty() && before != stems.at(i) && pageBefore(files, before));
+            if (renamed.last())
+                left.insert(before);
+        }
+        const auto named = [&](int tab) {
+            return renamed.at(tab) ? QStringLiteral("%1 (%2 until now)")
+                                         .arg(quoted(m_tabs.at(tab)), pageFileName(m_givenPages.at(tab)))
+                                   : quoted(m_tabs.at(tab));
+        };
+        for (int i = 0; i < m_tabs.size(); ++i) {
+            if (!renamed.at(i))
+                continue;
+            for (int j = 0; j < m_tabs.size(); ++j)
+                if (j != i && stems.at(j) == stems.at(i))
+                    throw Refusal(QStringLiteral("The tabs %1 and %2 would both be written as %3, and one page "
+                                                 "cannot hold the content of both. Give one of them another name.")
+                                      .arg(named(std::min(i, j)), named(std::max(i, j)), pageFileName(stems.at(i))));
+        }
+        m_contentFrom.clear();
+        for (int i = 0; i < m_tabs.size(); ++i) {
+            const QString& stem = stems.at(i);
+            if (!renamed.at(i)) {
+                m_contentFrom.append(stem);
+                continue;
+            }
+            const QString before = m_givenPages.at(i);
+            // The new page's own content stays there unless its own tab takes it elsewhere.
+            const std::optional<QByteArray>& own = left.contains(stem) ? std::nullopt : pageBefore(files, stem);
+            const bool ownContent = own && !hasBlankContent(*own);
+            if (ownContent && !hasBlankContent(*pageBefore(files, before)))
+                throw Refusal(QStringLiteral("The tab %1 was renamed, so its content moves from %2 to %3, but %3 "
+                                             "holds content of its own. Move what %3 holds into %2, or delete one of "
+                                             "the two pages.")
+                                  .arg(quoted(m_tabs.at(i)), files.folder().filePath(pageFileName(before)),
+                                       files.folder().filePath(pageFileName(stem))));
+            m_contentFrom.append(ownContent ? stem : before);
+            m_warnings.append(QStringLiteral("%1 is now %2.").arg(pageFileName(before), pageFileName(stem)));
+            if (!stems.contains(before) && !m_pagesLeft.contains(before))
+                m_pagesLeft.append(before);
+        }
+    }
+
     void writeTabFiles(FileTransaction& files)
     {
-        for (int i = 0; i < m_tabs.size(); ++i)
-            m_stems.insert(tabFileStem(m_tabs.at(i), i));
         for (int i = 0; i < m_tabs.size(); ++i) {
             m_window.selectTab(i);
             capture(0, m_width, capture::kStripHeight);
@@ -112,9 +166,19 @@ public:
             m_site.pages.append(stem);
         }
         m_window.selectTab(-1);
+        // Renamed tabs' old pages go; the transaction removes them after every new page is in place.
+        for (const QString& stem : std::as_const(m_pagesLeft)) {
+            const QString name = pageFileName(stem);
+            noteEdits(files, name, *pageBefore(files, stem), std::nullopt);
+            files.remove(name);
+            m_removed.append(name);
+            m_renamedFrom.insert(name);
+        }
         warnOfSharedNames();
         warnOfTabsThatDoNotFit();
     }
+
+    void noteRecovery(const QStringList& notes) { m_warnings = notes + m_warnings; }
 
     // What the folder's site file says the site was when it was last made, if it says anything.
     void readPreviousSite(FileTransaction& files)
@@ -160,7 +224,21 @@ public:
             if (m_site.record.files.contains(it.key()) || m_removed.contains(it.key())
                 || it.key() == QLatin1String(kSiteFileName))
                 continue;
-            const std::optional<QByteArray> bytes = files.read(it.key());
+            if (!isPageSetFileName(it.key())) {
+                m_warnings.append(QStringLiteral("The record of written files names %1, which is no file Paneweaver "
+                                                 "writes: it is left as it is, and the record forgets it.")
+                                      .arg(quoted(it.key())));
+                continue;
+            }
+            std::optional<QByteArray> bytes;
+            try {
+                bytes = files.read(it.key());
+            } catch (const NotAFileError&) {
+                m_warnings.append(QStringLiteral("%1 is no longer a file Paneweaver wrote: it is left as it is, and "
+                                                 "the record forgets it.")
+                                      .arg(files.folder().filePath(it.key())));
+                continue;
+            }
             if (!bytes)
                 continue;
             settleLeftover(files, it.key(), *it, *bytes);
@@ -230,51 +308,31 @@ private:
         };
         for (const MapArea& area : page.areas)
             m_firstUnlinked = std::max(m_firstUnlinked, area.tab + 1);
-        const QString name = stem + QStringLiteral(".html");
-        const std::optional<QByteArray> existing = files.read(name);
-        const std::optional<QByteArray> renamedFrom = pageRenamedFrom(files, tab, stem, existing);
-        const std::optional<QByteArray>& source = renamedFrom ? renamedFrom : existing;
+        const QString name = pageFileName(stem);
+        const QString from = m_contentFrom.at(tab);
+        const std::optional<QByteArray>& source = pageBefore(files, from);
         std::optional<QByteArray> content;
         if (m_options.keepContent && source) {
-            content = contentToKeep(*source, files.folder().filePath(renamedFrom ? pageOf(tab) : name));
+            content = contentToKeep(*source, files.folder().filePath(pageFileName(from)));
             keepEditedHeights(*source, page);
         }
         const QByteArray bytes = m_pageForm.page(page, content);
-        if (existing)
+        if (const std::optional<QByteArray>& existing = this->pageBefore(files, stem))
             noteEdits(files, name, *existing, bytes);
         put(files, name, bytes);
     }
 
-    QString pageOf(int tab) const { return m_givenPages.value(tab) + QStringLiteral(".html"); }
-
-    // For a tab renamed since the last run (its recorded page is not the page its caption names), the
-    // page its content lives in, which this run removes. Throws when the tab's new page holds content
-    // of its own.
-    std::optional<QByteArray> pageRenamedFrom(FileTransaction& files, int tab, const QString& stem,
-                                              const std::optional<QByteArray>& own)
+    // What the page of the stem holds before the run, read once; an empty file is no page.
+    const std::optional<QByteArray>& pageBefore(FileTransaction& files, const QString& stem)
     {
-        const QString before = m_givenPages.value(tab);
-        if (before.isEmpty() || before == stem || m_stems.contains(before))
-            return std::nullopt;
-        const QString oldName = before + QStringLiteral(".html");
-        const std::optional<QByteArray> old = files.read(oldName);
-        if (!old)
-            return std::nullopt;
-        const QString newName = stem + QStringLiteral(".html");
-        if (own && !hasBlankContent(*own) && !hasBlankContent(*old))
-            throw Refusal(QStringLiteral("The tab %1 was renamed, so its content moves from %2 to %3, but %3 holds "
-                                         "content of its own. Move what %3 holds into %2, or delete one of the "
-                                         "two pages.")
-                              .arg(quoted(m_tabs.at(tab)), files.folder().filePath(oldName),
-                                   files.folder().filePath(newName)));
-        noteEdits(files, oldName, *old, std::nullopt);
-        files.remove(oldName);
-        m_removed.append(oldName);
-        m_renamedFrom.insert(oldName);
-        m_warnings.append(QStringLiteral("%1 is now %2.").arg(oldName, newName));
-        if (own && !hasBlankContent(*own))
-            return std::nullopt;
-        return old;
+        auto it = m_pages.find(stem);
+        if (it == m_pages.end()) {
+            std::optional<QByteArray> bytes = files.read(pageFileName(stem));
+            if (bytes && bytes->isEmpty())
+                bytes.reset();
+            it = m_pages.insert(stem, std::move(bytes));
+        }
+        return *it;
     }
 
     // Notes a page that was changed outside its content cell since the last run wrote it.
@@ -282,12 +340,12 @@ private:
     void noteEdits(const FileTransaction& files, const QString& name, const QByteArray& existing,
                    const std::optional<QByteArray>& replacement)
     {
-        if (!hasRecord())
+        if (!hasRecord() || existing.isEmpty())
             return;
         const auto recorded = m_previous->record.files.constFind(name);
         if (recorded == m_previous->record.files.cend() || recorded->layoutSha256.isEmpty())
             return;
-        if (layoutSha256(existing) == recorded->layoutSha256)
+        if (hasLayout(existing, recorded->layoutSha256))
             return;
         const int line = replacement ? firstChangedLine(existing, *replacement) : 1;
         m_edits.append({files.folder().filePath(name), std::max(line, 1)});
@@ -297,8 +355,7 @@ private:
                         const QByteArray& bytes)
     {
         const bool page = !recorded.layoutSha256.isEmpty();
-        const bool unchanged = page ? layoutSha256(bytes) == recorded.layoutSha256
-                                    : sha256Hex(bytes) == recorded.sha256;
+        const bool unchanged = page ? hasLayout(bytes, recorded.layoutSha256) : sha256Hex(bytes) == recorded.sha256;
         if (unchanged && (!page || hasBlankContent(bytes))) {
             files.remove(name);
             m_removed.append(name);
@@ -370,6 +427,10 @@ private:
     void keepEditedHeights(const QByteArray& existing, PageContent& page)
     {
         const SideHeights heights = sideHeightsOf(existing);
+        if (m_pageForm.form != PageForm::Classic) {
+            warnOfHeightsWithoutPlace(heights, page);
+            return;
+        }
         if (!m_previous) {
             warnOfLostHeights(heights, page);
             return;
@@ -388,11 +449,26 @@ private:
             return;
         m_warnings.append(QStringLiteral("%1: its side pieces' heights, %2 and %3, become %4, the window's height; "
                                          "no site file recorded the height the page was made with.")
-                              .arg(tabFileStem(page.captions.at(page.selected), page.selected)
-                                   + QStringLiteral(".html"))
+                              .arg(pageFileName(tabFileStem(page.captions.at(page.selected), page.selected)))
                               .arg(*heights.left)
                               .arg(*heights.right)
                               .arg(m_height));
+    }
+
+    // A page of another form has no side pieces: heights set by hand in a classic page are named as
+    // they go.
+    void warnOfHeightsWithoutPlace(const SideHeights& heights, const PageContent& page)
+    {
+        const int made = m_previous ? m_previous->size.height() : m_height;
+        const auto handSet = [made](const std::optional<int>& height) { return height && *height != made; };
+        if (!handSet(heights.left) && !handSet(heights.right))
+            return;
+        m_warnings.append(QStringLiteral("%1: its side pieces' heights, %2 and %3, were set by hand; %4 pages have "
+                                         "no side pieces, so they are not kept.")
+                              .arg(pageFileName(tabFileStem(page.captions.at(page.selected), page.selected)))
+                              .arg(heights.left.value_or(made))
+                              .arg(heights.right.value_or(made))
+                              .arg(QLatin1String(m_pageForm.name)));
     }
 
     // Pages are never deleted: a tab that left the site leaves its page, and the user is told.
@@ -405,7 +481,7 @@ private:
             stems.insert(tabFileStem(m_tabs.at(i), i));
         for (int i = 0; i < m_previous->tabs.size(); ++i) {
             const QString stem = tabFileStem(m_previous->tabs.at(i), i);
-            const QString page = stem + QStringLiteral(".html");
+            const QString page = pageFileName(stem);
             if (stems.contains(stem) || !folder.hasFile(page))
                 continue;
             stems.insert(stem);
@@ -450,9 +526,11 @@ private:
     QStringList m_warnings;
     int m_firstUnlinked = 0; // past the last tab that some page links to
     std::optional<Site> m_previous;
-    QSet<QString> m_stems;       // the stems of this run's tabs
-    QStringList m_removed;       // names removed, in order
-    QSet<QString> m_renamedFrom; // the old pages of renamed tabs, among them
+    QHash<QString, std::optional<QByteArray>> m_pages; // the pages read, by stem
+    QStringList m_contentFrom;                         // for each tab, the stem of the page its content is in
+    QStringList m_pagesLeft;                           // renamed tabs' old pages that no tab writes
+    QStringList m_removed;                             // names removed, in order
+    QSet<QString> m_renamedFrom;                       // the old pages of renamed tabs, among them
     QList<PageEditedError::Edit> m_edits;
 };
 
@@ -476,7 +554,9 @@ GenerationResult runGeneration(const Site& site, const QString& folder, Template
     run.checkCanStart();
     const Folder destination = run.openDestination();
     FileTransaction files(destination);
+    run.noteRecovery(files.recoveryNotes());
     run.readPreviousSite(files);
+    run.planPages(files);
     run.writeTabFiles(files);
     run.writeFramePieces(files);
     run.settleLeftovers(files);

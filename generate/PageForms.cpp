@@ -2,6 +2,7 @@
 
 #include "ModernPage.h"
 #include "PageFiles.h"
+#include "TabFileStem.h"
 #include "io/BmpFormat.h"
 #include "io/PngFormat.h"
 
@@ -67,6 +68,19 @@ QString pageFormNames(const char* quote)
     for (const PageFormTraits& traits : kForms)
         names.append(QLatin1String(quote) + QLatin1String(traits.name) + QLatin1String(quote));
     return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + names.last();
+}
+
+bool isPageSetFileName(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0 || !isTabFileStem(name.first(dot)))
+        return false;
+    const QStringView type = QStringView(name).sliced(dot + 1);
+    for (const PageFormTraits& traits : kForms)
+        if (type == QLatin1String(traits.pictureType) || (traits.gifBeside && type == u"gif")
+            || (traits.styleSheetName && name == QLatin1String(traits.styleSheetName)))
+            return true;
+    return type == u"html";
 }
 
 } // namespace pw

@@ -31,4 +31,8 @@ std::optional<PageForm> pageFormNamed(const QString& name);
 // The forms' names for a message: "classic or modern".
 QString pageFormNames(const char* quote = "");
 
+// Whether a run of some form writes files of the name: a page, a picture, a frame piece or a
+// stylesheet of the set. Only such files may a run remove.
+bool isPageSetFileName(const QString& name);
+
 } // namespace pw

@@ -309,7 +309,12 @@ Site readSiteFile(const QByteArray& bytes, const QString& fileName)
     if (document.type() != json::Type::Object)
         throw SiteFileError(QStringLiteral("%1: the file must hold a JSON object, { ... }").arg(fileName));
 
-    const FieldReader fields(document.toQJsonValue().toObject(), fileName);
+    // The known keys only: QJsonObject takes each key in time that grows with the keys it holds.
+    QJsonObject known;
+    for (const json::Member& member : document.members())
+        if (kKnownKeys.contains(member.key))
+            known.insert(member.key, member.value.toQJsonValue());
+    const FieldReader fields(known, fileName);
     // The format comes first: a newer one may mean anything by the other keys.
     const QJsonValue format = fields.required("format");
     const double formatNumber = format.toDouble();

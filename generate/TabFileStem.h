@@ -12,4 +12,7 @@ QString tabFileStem(const QString& caption, int index);
 // stem read from a file names a file of the site's folder and nothing else.
 bool isTabFileStem(const QString& text);
 
+// The file name of the page of a stem.
+inline QString pageFileName(const QString& stem) { return stem + QStringLiteral(".html"); }
+
 } // namespace pw

@@ -12,9 +12,12 @@ namespace pw {
 
 namespace {
 
+enum class LineEnds { Trimmed, AsWritten };
+
 // The page's lines outside its content cell: those before the start mark's end, then those from
-// the end mark on, with the side pieces' HEIGHT numbers blanked. None when the marks are broken.
-std::optional<QList<QByteArray>> layoutLines(QByteArrayView page)
+// the end mark on, with the side pieces' HEIGHT numbers blanked and, trimmed, without the blanks
+// that editors strip from line ends. None when the marks are broken.
+std::optional<QList<QByteArray>> layoutLines(QByteArrayView page, LineEnds ends = LineEnds::Trimmed)
 {
     if (!std::holds_alternative<QByteArray>(findContentCell(page)))
         return std::nullopt;
@@ -25,7 +28,13 @@ std::optional<QList<QByteArray>> layoutLines(QByteArrayView page)
     static const QRegularExpression height(
         QStringLiteral(R"((SRC="window(?:left|right)side\.gif" WIDTH=\d+ HEIGHT=)\d{1,6}\b)"));
     const QString blanked = QString::fromLatin1(outside).replace(height, QStringLiteral("\\1"));
-    return blanked.toLatin1().split('\n');
+    QList<QByteArray> lines = blanked.toLatin1().split('\n');
+    if (ends == LineEnds::Trimmed)
+        for (QByteArray& line : lines)
+            line.truncate(std::distance(line.begin(), std::find_if(line.rbegin(), line.rend(), [](char c) {
+                                                          return c != ' ' && c != '\t' && c != '\r';
+                                                      }).base()));
+    return lines;
 }
 
 } // namespace
@@ -41,6 +50,15 @@ std::optional<QByteArray> layoutSha256(QByteArrayView page)
     if (!lines)
         return std::nullopt;
     return sha256Hex(lines->join('\n'));
+}
+
+bool hasLayout(QByteArrayView page, QByteArrayView recorded)
+{
+    if (const std::optional<QByteArray> hash = layoutSha256(page); hash && *hash == recorded)
+        return true;
+    // Records made before line ends were trimmed hold the hash of the lines as written.
+    const std::optional<QList<QByteArray>> lines = layoutLines(page, LineEnds::AsWritten);
+    return lines && sha256Hex(lines->join('\n')) == recorded;
 }
 
 int firstChangedLine(QByteArrayView page, QByteArrayView other)

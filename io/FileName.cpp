@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <memory>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace pw {
@@ -117,6 +118,18 @@ QString currentFolder()
         if (errno != ERANGE)
             throw InOutError(errno);
     }
+}
+
+QString homeFolder()
+{
+    const QByteArray home = qgetenv("HOME");
+    if (!home.isEmpty())
+        return decodeFileName(home);
+    // Qt's home path would be the root folder here.
+    if (const passwd* user = ::getpwuid(::geteuid()); user && user->pw_dir && *user->pw_dir)
+        return decodeFileName(user->pw_dir);
+    throw Refusal(QStringLiteral("No home folder is known: HOME is not set, and the user list gives none for this "
+                                 "user. The destination is the root folder: choose another before you generate."));
 }
 
 } // namespace pw

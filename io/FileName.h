@@ -19,4 +19,8 @@ QString displayFileName(const QString& name);
 // The working folder, decoded; throws InOutError with the system's reason when it has gone.
 QString currentFolder();
 
+// The user's home folder: HOME, or where there is none, the home that the user list gives the
+// user running. Throws a Refusal that says so when neither names one.
+QString homeFolder();
+
 } // namespace pw

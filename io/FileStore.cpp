@@ -48,6 +48,9 @@ bool faulted(WriteStep step)
 constexpr char kTemporaryPrefix[] = ".paneweaver-";
 constexpr char kTemporarySuffix[] = ".tmp";
 constexpr char kLockName[] = ".paneweaver-lock";
+constexpr char kJournalName[] = ".paneweaver-journal";
+constexpr char kJournalHeader[] = "paneweaver-journal 1";
+constexpr qint64 kMaxJournalSize = qint64(64) << 20;
 constexpr int kTagLength = 16;
 constexpr int kLockWaitMs = 5000;
 constexpr int kLockRetryMs = 50;
@@ -133,6 +136,94 @@ bool sameFile(const struct stat& now, const struct stat& recorded)
            && sameTime(now.st_mtim, recorded.st_mtim);
 }
 
+// Which file stands at a name, as exactly as the system tells without reading it: a file that a
+// run wrote keeps its inode, size and modification time through every move. No inode is nothing.
+struct Identity {
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+    bool exists() const { return inode != 0; }
+    bool operator==(const Identity&) const = default;
+};
+
+// Anything but a plain file gets a size no file has, so that it equals no identity recorded.
+Identity identityAt(int folder, const char* name)
+{
+    struct stat st {};
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    return {quint64(st.st_ino), S_ISREG(st.st_mode) ? qint64(st.st_size) : -1, qint64(st.st_mtim.tv_sec),
+            qint64(st.st_mtim.tv_nsec)};
+}
+
+QByteArray identityText(const Identity& id)
+{
+    return QByteArray::number(id.inode) + ' ' + QByteArray::number(id.size) + ' ' + QByteArray::number(id.seconds) + ' '
+           + QByteArray::number(id.nanoseconds);
+}
+
+// The journal of a commit, written before its first move: the moves in order, each with the
+// temporary's serial number, the new file's identity (a write's) and the old file's (what stood at
+// the name). The next run finishes the commit from it when the run that wrote it was killed.
+struct JournalEntry {
+    bool removal = false;
+    int serial = 0;
+    Identity next;
+    Identity previous;
+    QByteArray name; // as the system holds it
+};
+
+struct Journal {
+    QByteArray tag;
+    QList<JournalEntry> entries;
+};
+
+QByteArray journalText(const Journal& journal)
+{
+    QByteArray text = QByteArray(kJournalHeader) + ' ' + journal.tag + '\n';
+    for (const JournalEntry& e : journal.entries)
+        text += QByteArray(e.removal ? "R " : "W ") + QByteArray::number(e.serial) + ' ' + identityText(e.next) + ' '
+                + identityText(e.previous) + ' ' + e.name.toHex() + '\n';
+    return text;
+}
+
+std::optional<Journal> parseJournal(const QByteArray& text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 2 || !lines.last().isEmpty())
+        return std::nullopt;
+    lines.removeLast();
+    const QList<QByteArray> header = lines.takeFirst().split(' ');
+    if (header.size() != 3 || header.at(0) + ' ' + header.at(1) != kJournalHeader || header.at(2).size() != kTagLength
+        || !std::all_of(header.at(2).begin(), header.at(2).end(), isLowerHex))
+        return std::nullopt;
+    Journal journal{header.at(2), {}};
+    for (const QByteArray& line : std::as_const(lines)) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 11 || (fields.at(0) != "W" && fields.at(0) != "R"))
+            return std::nullopt;
+        bool ok = true;
+        const auto number = [&](int i) {
+            bool good = false;
+            const qlonglong n = fields.at(i).toLongLong(&good);
+            ok = ok && good;
+            return n;
+        };
+        JournalEntry e;
+        e.removal = fields.at(0) == "R";
+        e.serial = int(number(1));
+        e.next = {quint64(number(2)), number(3), number(4), number(5)};
+        e.previous = {quint64(number(6)), number(7), number(8), number(9)};
+        e.name = QByteArray::fromHex(fields.at(10));
+        if (!ok || e.serial < 0 || e.name.isEmpty() || e.name.contains('/') || e.name == "." || e.name == ".."
+            || e.name.contains('\0'))
+            return std::nullopt;
+        journal.entries.append(e);
+    }
+    return journal;
+}
+
 mode_t processUmask()
 {
     const mode_t mask = ::umask(0);
@@ -187,6 +278,11 @@ struct DescriptorGuard {
 namespace interruption {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// While the files move into place, a temporary may hold the only copy of a page: a signal then
+// waits until every move is done and the journal is gone.
+enum State { Idle, Moving, Dying };
+std::atomic<int> g_state{Idle};
+std::atomic<int> g_pending{0};
 std::atomic<int> g_folder{-1};
 std::atomic<int> g_serials{0};
 std::atomic<bool> g_removeLockFile{false};
@@ -196,6 +292,12 @@ bool g_installed[std::size(kSignals)];
 
 void removeTemporaries(int signal)
 {
+    int state = Idle;
+    if (!g_state.compare_exchange_strong(state, Dying)) {
+        if (state == Moving)
+            g_pending = signal;
+        return;
+    }
     const int folder = g_folder.load();
     const int serials = g_serials.load();
     char name[96];
@@ -224,6 +326,8 @@ void install(int folder, const QByteArray& prefix, bool removeLockFile)
 {
     std::strncpy(g_prefix, prefix.constData(), sizeof g_prefix - 1);
     g_serials = 0;
+    g_state = Idle;
+    g_pending = 0;
     g_removeLockFile = removeLockFile;
     g_folder = folder;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
@@ -234,6 +338,21 @@ void install(int folder, const QByteArray& prefix, bool removeLockFile)
         g_installed[i] = ::sigaction(kSignals[i], nullptr, &g_previous[i]) == 0 && g_previous[i].sa_handler == SIG_DFL
                          && ::sigaction(kSignals[i], &action, nullptr) == 0;
     }
+}
+
+// False when a signal is being handled: the process is about to end, and nothing may move.
+bool beginMoves()
+{
+    int state = Idle;
+    return g_state.compare_exchange_strong(state, Moving);
+}
+
+// A signal that came during the moves ends the program now, as it would have.
+void endMoves()
+{
+    g_state = Idle;
+    if (const int signal = g_pending.exchange(0))
+        removeTemporaries(signal);
 }
 
 void uninstall()
@@ -302,6 +421,16 @@ struct FileTransaction::ReadState {
 FileTransaction::FileTransaction(const Folder& folder) : m_folder(folder), m_tag(randomTag()), m_umask(processUmask())
 {
     lock();
+    try {
+        finishInterruptedCommit();
+    } catch (...) {
+        // A lock file that names a killed run's temporaries stays with them.
+        struct stat st {};
+        if (m_ownLockFile && ::fstat(m_lockFd, &st) == 0 && st.st_size == 0)
+            ::unlinkat(m_folder.descriptor(), kLockName, 0);
+        unlock();
+        throw;
+    }
     removeLeftTemporaries();
     interruption::install(m_folder.descriptor(), kTemporaryPrefix + m_tag + '-', m_ownLockFile);
 }
@@ -369,7 +498,7 @@ bool FileTransaction::lockFile(const QDeadlineTimer& deadline)
     if (fd < 0 && errno == ELOOP)
         throw LockFileError(path, kindOf(S_IFLNK));
     if (fd < 0)
-        throw FolderLockError(m_folder.path(), errno);
+        throw FolderLockError(m_folder.path(), path, errno);
     m_lockFd = fd;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         unlock();
@@ -383,7 +512,7 @@ bool FileTransaction::lockFile(const QDeadlineTimer& deadline)
         if (errno != EWOULDBLOCK && errno != EINTR) {
             const int error = errno;
             unlock();
-            throw FolderLockError(m_folder.path(), error);
+            throw FolderLockError(m_folder.path(), path, error);
         }
         if (deadline.hasExpired()) {
             unlock();
@@ -415,16 +544,18 @@ void FileTransaction::unlock()
 void FileTransaction::removeLeftTemporaries() const
 {
     const int folder = m_folder.descriptor();
-    const auto removeTemporary = [folder](const char* name) {
+    const auto removeTemporary = [this, folder](const char* name) {
         struct stat st {};
         // Only what can be ours: a plain file of our name form that the user running owns.
         if (isTemporaryName(name) && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
-            && st.st_uid == ::geteuid())
+            && st.st_uid == ::geteuid() && !m_keptTemporaries.contains(QByteArray(name)))
             ::unlinkat(folder, name, 0);
     };
-    // Those the lock file names: a folder that cannot be listed has no other way to them.
+    // Those the lock file names: a folder that cannot be listed has no other way to them. Only
+    // the user's own lock file is read; another user's names temporaries this run may not remove.
     char record[kRecordLength + 1];
-    const ssize_t length = m_lockFd >= 0 ? ::pread(m_lockFd, record, sizeof record, 0) : -1;
+    const ssize_t length =
+        m_lockFd >= 0 && m_recording && !m_folder.readable() ? ::pread(m_lockFd, record, sizeof record, 0) : -1;
     if (length > 0) {
         const auto [tag, serials] = parseTemporariesRecord(QByteArray(record, int(length)));
         for (int serial = 0; serial < serials; ++serial)
@@ -628,17 +759,178 @@ void FileTransaction::commit()
             || (exists && (!sameFile(now, read.status) || !sameTime(now.st_ctim, read.status.st_ctim))))
             throw FileChangedError(m_folder.filePath(read.name));
     }
+    // The new files are all in place before the first old one goes: a renamed page's content is
+    // never in a temporary alone.
+    std::stable_partition(m_staged.begin(), m_staged.end(), [](const Staged& file) { return !file.removal; });
+    if (!interruption::beginMoves())
+        for (;;)
+            ::pause(); // a signal is ending the program
     qsizetype moved = 0;
     try {
+        if (m_staged.size() > 1)
+            writeJournal();
         for (; moved < m_staged.size(); ++moved)
             move(m_staged[moved]);
     } catch (...) {
         while (moved > 0)
             undo(m_staged[--moved]);
+        removeJournal();
+        interruption::endMoves();
         throw;
     }
     removeOwnTemporaries();
     m_staged.clear();
+    removeJournal();
+    interruption::endMoves();
+    syncFolder();
+}
+
+void FileTransaction::writeJournal()
+{
+    const int folder = m_folder.descriptor();
+    Journal journal{m_tag, {}};
+    for (const Staged& file : std::as_const(m_staged)) {
+        const QByteArray name = encodeFileName(file.name);
+        JournalEntry entry{file.removal, file.serial, {}, identityAt(folder, name.constData()), name};
+        if (!file.removal)
+            entry.next = identityAt(folder, temporaryName(file.serial).toLatin1().constData());
+        journal.entries.append(entry);
+    }
+    const QString path = m_folder.filePath(QLatin1String(kJournalName));
+    const QByteArray temporary = temporaryName(nextSerial()).toLatin1();
+    const int fd = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw FileCreateError(path, errno);
+    DescriptorGuard guard{fd};
+    if (!writeAll(fd, journalText(journal)) || (g_syncEnabled && ::fdatasync(fd) != 0)) {
+        const int error = errno;
+        ::unlinkat(folder, temporary.constData(), 0);
+        throw FileWriteError(path, error);
+    }
+    if (::renameat(folder, temporary.constData(), folder, kJournalName) != 0) {
+        const int error = errno;
+        ::unlinkat(folder, temporary.constData(), 0);
+        throw FileCreateError(path, error);
+    }
+    m_journaled = true;
+    syncFolder();
+}
+
+void FileTransaction::removeJournal()
+{
+    if (m_journaled)
+        ::unlinkat(m_folder.descriptor(), kJournalName, 0);
+    m_journaled = false;
+}
+
+// A run killed while its files moved left a journal: its moves are finished first, so that every
+// page is the one that run wrote and its record (a file of the same commit) is in place too. A
+// name that changed since the run was killed keeps what it holds now, and the run's file for it
+// is kept beside it under a name of its own; the old files that run would have removed then stay.
+void FileTransaction::finishInterruptedCommit()
+{
+    const int folder = m_folder.descriptor();
+    const QString path = m_folder.filePath(QLatin1String(kJournalName));
+    struct stat st {};
+    if (::fstatat(folder, kJournalName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw FileReadError(path, errno);
+    }
+    if (!S_ISREG(st.st_mode))
+        throw NotAFileError(path, kindOf(st.st_mode));
+    if (st.st_uid != ::geteuid() || st.st_nlink != 1)
+        throw InterruptedRunError(path, InterruptedRunError::AnotherUser);
+    const int fd = ::openat(folder, kJournalName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw FileReadError(path, errno);
+    DescriptorGuard guard{fd};
+    if (st.st_size > kMaxJournalSize)
+        throw InterruptedRunError(path, InterruptedRunError::Unreadable);
+    QByteArray text(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + done, size_t(text.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    const std::optional<Journal> journal = done == text.size() ? parseJournal(text) : std::nullopt;
+    if (!journal)
+        throw InterruptedRunError(path, InterruptedRunError::Unreadable);
+
+    const auto temporaryOf = [&](int serial) {
+        return QByteArray(kTemporaryPrefix) + journal->tag + '-' + QByteArray::number(serial) + kTemporarySuffix;
+    };
+    // The run's file for a name that someone changed since: kept beside it, never over anything.
+    const auto keepBeside = [&](const QByteArray& temporary, const QByteArray& name) {
+        for (int n = 1; n < 1000; ++n) {
+            const QByteArray kept = name + ".recovered" + (n > 1 ? '-' + QByteArray::number(n) : QByteArray());
+            if (moveWithoutReplacing(folder, temporary.constData(), kept.constData()) == 0) {
+                m_recoveryNotes.append(
+                    QStringLiteral("%1 holds what an interrupted run wrote as %2, which has changed since; both "
+                                   "are kept.")
+                        .arg(m_folder.filePath(decodeFileName(kept)), m_folder.filePath(decodeFileName(name))));
+                return;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        m_recoveryNotes.append(QStringLiteral("%1 holds what an interrupted run wrote as %2, which has changed since; "
+                                              "both are kept.")
+                                   .arg(m_folder.filePath(decodeFileName(temporary)),
+                                        m_folder.filePath(decodeFileName(name))));
+        m_keptTemporaries.insert(temporary);
+    };
+
+    int finished = 0;
+    bool conflicts = false;
+    for (const JournalEntry& entry : journal->entries) {
+        if (entry.removal)
+            continue;
+        const QByteArray temporary = temporaryOf(entry.serial);
+        const Identity inTemporary = identityAt(folder, temporary.constData());
+        const Identity atName = identityAt(folder, entry.name.constData());
+        if (!inTemporary.exists())
+            continue; // moved, and its old file gone
+        if (inTemporary == entry.next && atName == entry.previous) {
+            const int result = atName.exists()
+                                   ? ::renameat(folder, temporary.constData(), folder, entry.name.constData())
+                                   : moveWithoutReplacing(folder, temporary.constData(), entry.name.constData());
+            if (result != 0)
+                throw FileCreateError(m_folder.filePath(decodeFileName(entry.name)), errno);
+            ++finished;
+        } else if (atName == entry.next && inTemporary == entry.previous) {
+            ::unlinkat(folder, temporary.constData(), 0); // the old file, replaced as planned
+        } else {
+            conflicts = true;
+            keepBeside(temporary, entry.name);
+        }
+    }
+    for (const JournalEntry& entry : journal->entries) {
+        if (!entry.removal)
+            continue;
+        const QByteArray temporary = temporaryOf(entry.serial);
+        const bool taken = identityAt(folder, temporary.constData()) == entry.previous && entry.previous.exists();
+        if (!conflicts) {
+            if (taken)
+                ::unlinkat(folder, temporary.constData(), 0);
+            else if (identityAt(folder, entry.name.constData()) == entry.previous && entry.previous.exists()) {
+                ::unlinkat(folder, entry.name.constData(), 0);
+                ++finished;
+            }
+        } else if (taken && moveWithoutReplacing(folder, temporary.constData(), entry.name.constData()) != 0) {
+            keepBeside(temporary, entry.name);
+        }
+    }
+    if (finished > 0)
+        m_recoveryNotes.prepend(QStringLiteral("A run in %1 was interrupted while it put its files in place; this run "
+                                               "finished that first.")
+                                    .arg(m_folder.path()));
+    syncFolder();
+    ::unlinkat(folder, kJournalName, 0);
     syncFolder();
 }
 

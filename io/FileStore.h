@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -44,9 +45,13 @@ private:
 // a temporary of the folder first; commit() makes all of them durable with one flush and only then
 // moves them into place, all or none: each new file is exchanged with its old one, which stays
 // under the temporary's name until every move is done, and a failed move puts back every file
-// already moved. A run killed at any moment leaves every file either old or new; what it leaves
-// are its temporaries, which the next run removes. Only one transaction at a time writes a
-// folder: the lock is a file of the folder, ".paneweaver-lock", there while a run holds it.
+// already moved. The new files move first and the removals last, so that content carried from a
+// file that goes is in place before that file goes. Before the first move a journal of the moves,
+// ".paneweaver-journal", is stored: a run killed during the moves leaves it, and the next
+// transaction in the folder finishes those moves before anything else (recoveryNotes() says so)
+// and only then removes the temporaries left behind. INT, TERM and HUP wait while the files move.
+// Only one transaction at a time writes a folder: the lock is a file of the folder,
+// ".paneweaver-lock", there while a run holds it.
 //
 // A name of the set may hold nothing or a plain file: anything else (a symbolic link, a folder, a
 // pipe, a device) throws NotAFileError before it is read or written, and no file is ever reached
@@ -57,7 +62,9 @@ private:
 class FileTransaction {
 public:
     // Takes the folder's lock, waiting for another run a few seconds before it throws
-    // FolderBusyError, and removes the temporaries that a killed run left behind. Throws
+    // FolderBusyError, finishes the moves of a run killed during them, and removes the
+    // temporaries that a killed run left behind. Throws InterruptedRunError for a journal it may
+    // not finish (another user's, or one it cannot read), and
     // LockFileError when something other than a plain file stands at the lock file's name, and
     // FolderLockError when the lock file is there but cannot be opened.
     explicit FileTransaction(const Folder& folder);
@@ -92,6 +99,8 @@ public:
     const QStringList& names() const { return m_names; }
     // The names staged for removal, in the order they were staged.
     QStringList removed() const { return m_removed; }
+    // What the user should know of a killed run's commit that this one finished when it began.
+    const QStringList& recoveryNotes() const { return m_recoveryNotes; }
 
 private:
     struct Staged;
@@ -119,6 +128,9 @@ private:
     void takeAway(Staged& file, const ReadState* read);
     void checkMovedOut(Staged& file, const QByteArray& where, const ReadState* read);
     void undo(Staged& file);
+    void writeJournal();
+    void removeJournal();
+    void finishInterruptedCommit();
 
     const Folder& m_folder;
     QByteArray m_tag; // this run's part of its temporaries' names
@@ -130,6 +142,9 @@ private:
     int m_lockFd = -1;
     bool m_recording = false;   // the lock file names this run's temporaries
     bool m_ownLockFile = false; // the user's own, to remove when the run ends
+    bool m_journaled = false;   // the journal of this commit's moves is in the folder
+    QStringList m_recoveryNotes;
+    QSet<QByteArray> m_keptTemporaries; // a killed run's files that could not be kept under a name
 };
 
 // Creates the file or replaces it whole, as a transaction of one file in the file's folder.

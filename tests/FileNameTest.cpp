@@ -1,6 +1,11 @@
 #include "io/FileName.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +42,19 @@ TEST(FileName, NamesThatDifferOnlyInUndecodableBytesStayApart)
 {
     EXPECT_NE(pw::decodeFileName("caf\xe9"), pw::decodeFileName("caf\xef\xbf\xbd"));
     EXPECT_NE(pw::decodeFileName("caf\xe9"), pw::decodeFileName("caf\xe8"));
+}
+
+TEST(FileName, TheHomeFolderIsHomeOrTheUsersOwnNeverTheRootUnsaid)
+{
+    const QByteArray saved = qgetenv("HOME");
+    qputenv("HOME", "/srv/caf\xe9");
+    EXPECT_EQ(pw::homeFolder(), pw::decodeFileName("/srv/caf\xe9"));
+    qunsetenv("HOME");
+    const passwd* user = ::getpwuid(::geteuid());
+    if (user && user->pw_dir && *user->pw_dir) {
+        EXPECT_EQ(pw::homeFolder(), pw::decodeFileName(user->pw_dir)) << "from the user list, not the root folder";
+    }
+    qputenv("HOME", saved);
 }
 
 } // namespace

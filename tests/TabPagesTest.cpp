@@ -5,11 +5,17 @@
 #include "widgets/ListWidget.h"
 #include "widgets/MessageBox.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +68,14 @@ public:
     QTemporaryDir dir;
     QString folder() const { return dir.path(); }
     QString page(const char* name) const { return dir.filePath(name); }
+    // The folder holds these files and nothing else.
+    void restore(const QMap<QString, QByteArray>& files)
+    {
+        test::removeTree(folder());
+        QDir().mkpath(folder());
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            test::writeFile(dir.filePath(it.key()), it.value());
+    }
 
 protected:
     void SetUp() override
@@ -189,6 +203,82 @@ const Case kCases[] = {
          EXPECT_TRUE(run.err.contains("The record of written files in paneweaver.json is damaged"))
              << run.err.toStdString();
      }},
+    {"a record naming a file the program never writes leaves it alone",
+     [](TabPages& t) {
+         test::writeFile(t.page("notes.txt"), "mine");
+         const QByteArray hash = QCryptographicHash::hash("mine", QCryptographicHash::Sha256).toHex();
+         editSiteFile(t.folder(), R"("written": {)", R"("written": {"notes.txt": {"sha256": ")" + hash + R"("}, )");
+     },
+     {},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_EQ(test::readFile(t.page("notes.txt")), "mine");
+         EXPECT_TRUE(run.err.contains(R"(The record of written files names "notes.txt", which is no file Paneweaver)"))
+             << run.err.toStdString();
+         EXPECT_FALSE(test::readFile(t.page("paneweaver.json")).contains("notes.txt")) << "and forgets it";
+     }},
+    {"a record naming a file outside the folder is damaged and removes nothing",
+     [](TabPages& t) {
+         QDir(t.folder()).mkdir("sub");
+         test::writeFile(t.page("sub/x"), "elsewhere");
+         const QByteArray hash = QCryptographicHash::hash("elsewhere", QCryptographicHash::Sha256).toHex();
+         editSiteFile(t.folder(), R"("written": {)", R"("written": {"sub/../sub/x": {"sha256": ")" + hash + R"("}, )");
+     },
+     {"--", "Home", "About"},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_EQ(test::readFile(t.page("sub/x")), "elsewhere");
+         EXPECT_TRUE(exists(t.folder(), "contact.bmp")) << "a damaged record removes nothing";
+         EXPECT_TRUE(run.err.contains("is damaged")) << run.err.toStdString();
+     }},
+    {"a recorded leftover that became a link is named and stops nothing",
+     [](TabPages& t) {
+         QFile::remove(t.page("contact.gif"));
+         QFile::link(t.page("home.gif"), t.page("contact.gif"));
+     },
+     {"--", "Home", "About"},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_TRUE(QFileInfo(t.page("contact.gif")).isSymLink());
+         EXPECT_TRUE(run.err.contains(t.page("contact.gif") + " is no longer a file Paneweaver wrote"))
+             << run.err.toStdString();
+     }},
+    {"an empty page is a missing page",
+     [](TabPages& t) { test::writeFile(t.page("contact.html"), ""); },
+     {},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_TRUE(test::readFile(t.page("contact.html")).startsWith("<!-- This page was created by Paneweaver"))
+             << "made anew";
+         EXPECT_EQ(contentOf(t.page("contact.html")), "");
+         EXPECT_FALSE(run.err.contains("changed outside")) << run.err.toStdString();
+     }},
+    {"blanks stripped from line ends are no edit",
+     [](TabPages& t) {
+         QByteArray about = test::readFile(t.page("about.html"));
+         ASSERT_TRUE(about.first(about.indexOf(test::kStart)).contains(" \r\n"));
+         test::writeFile(t.page("about.html"), about.replace(" \r\n", "\r\n"));
+     },
+     {},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_FALSE(run.err.contains("changed outside")) << run.err.toStdString();
+         EXPECT_EQ(contentOf(t.page("about.html")), "<p>Who</p>");
+     }},
+    {"hand-set heights are named when the site turns modern",
+     [](TabPages& t) {
+         QByteArray about = test::readFile(t.page("about.html"));
+         test::writeFile(t.page("about.html"), about.replace("windowleftside.gif\" WIDTH=8 HEIGHT=308",
+                                                             "windowleftside.gif\" WIDTH=8 HEIGHT=900"));
+     },
+     {"--pages", "modern"},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_TRUE(run.err.contains("about.html: its side pieces' heights, 900 and 308, were set by hand; modern "
+                                      "pages have no side pieces"))
+             << run.err.toStdString();
+         EXPECT_EQ(contentOf(t.page("about.html")), "<p>Who</p>");
+     }},
     {"a format 1 site file still opens",
      [](TabPages& t) {
          test::writeFile(t.page("paneweaver.json"),
@@ -203,15 +293,154 @@ const Case kCases[] = {
      }},
 };
 
+// Renames that meet other tabs, made in the site file: Home holds "<p>Hi</p>", About "<p>Who</p>"
+// and Contact "<p>Reach</p>". A page name receives content from one tab at most, and each content
+// follows its tab.
+void putAllContent(TabPages& t)
+{
+    putContent(t.page("home.html"), "<p>Hi</p>");
+    putContent(t.page("contact.html"), "<p>Reach</p>");
+}
+
+void renameInSiteFile(TabPages& t, const char* caption, const char* page, const char* to)
+{
+    editSiteFile(t.folder(), QString(R"({"caption": "%1", "page": "%2"})").arg(caption, page).toUtf8(),
+                 QString(R"({"caption": "%1", "page": "%2"})").arg(to, page).toUtf8());
+}
+
+const struct RenameCase {
+    const char* name;
+    std::function<void(TabPages&)> rename;
+    const char* refusal;                // empty: the run goes ahead
+    QMap<QString, QByteArray> contents; // page: content after the run
+} kRenames[] = {
+    {"onto another tab's blank page",
+     [](TabPages& t) { renameInSiteFile(t, "About", "about", "Contact"); },
+     R"(The tabs "Contact" (about.html until now) and "Contact" would both be written as contact.html)",
+     {}},
+    {"onto a new tab",
+     [](TabPages& t) {
+         renameInSiteFile(t, "About", "about", "Team");
+         editSiteFile(t.folder(), R"("tabs": [)", R"("tabs": ["Team", )");
+     },
+     R"(The tabs "Team" and "Team" (about.html until now) would both be written as team.html)",
+     {}},
+    {"two tabs onto one stem",
+     [](TabPages& t) {
+         renameInSiteFile(t, "About", "about", "a b");
+         renameInSiteFile(t, "Contact", "contact", "a_b");
+     },
+     R"(The tabs "a b" (about.html until now) and "a_b" (contact.html until now) would both be written as ab.html)",
+     {}},
+    {"a swap",
+     [](TabPages& t) {
+         renameInSiteFile(t, "About", "about", "Contact");
+         renameInSiteFile(t, "Contact", "contact", "About");
+     },
+     "",
+     {{"home.html", "<p>Hi</p>"}, {"about.html", "<p>Reach</p>"}, {"contact.html", "<p>Who</p>"}}},
+    {"a cycle of three",
+     [](TabPages& t) {
+         renameInSiteFile(t, "Home", "home", "About");
+         renameInSiteFile(t, "About", "about", "Contact");
+         renameInSiteFile(t, "Contact", "contact", "Home");
+     },
+     "",
+     {{"about.html", "<p>Hi</p>"}, {"contact.html", "<p>Who</p>"}, {"home.html", "<p>Reach</p>"}}},
+};
+
+TEST_F(TabPages, RenamesThatMeetOtherTabs)
+{
+    putAllContent(*this);
+    const QMap<QString, QByteArray> made = test::filesOf(folder());
+    for (const RenameCase& c : kRenames) {
+        SCOPED_TRACE(c.name);
+        restore(made);
+        c.rename(*this);
+        const QMap<QString, QByteArray> before = test::filesOf(folder());
+        const Outcome run = runBatch({"--site", folder()});
+        if (*c.refusal) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_TRUE(run.err.contains(c.refusal)) << run.err.toStdString();
+            EXPECT_EQ(test::filesOf(folder()), before) << "a refused run changes nothing";
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        for (auto it = c.contents.cbegin(); it != c.contents.cend(); ++it)
+            EXPECT_EQ(contentOf(page(it.key().toLatin1())), it.value()) << it.key().toStdString();
+        const Outcome again = runBatch({"--site", folder()});
+        EXPECT_EQ(again.status, 0) << again.err.toStdString();
+        for (auto it = c.contents.cbegin(); it != c.contents.cend(); ++it)
+            EXPECT_EQ(contentOf(page(it.key().toLatin1())), it.value()) << "the next run keeps them";
+    }
+}
+
+// A renaming run of many tabs, killed at random moments while its files move into place: every
+// content cell is afterwards in exactly one page, and the next run finishes the work, calling
+// nothing that the killed run wrote an edit.
+TEST_F(TabPages, AKillWhileARenamingRunMovesItsFilesLosesNoContent)
+{
+    constexpr int kTabs = 120, kKills = 50;
+    QStringList tabs;
+    for (int i = 0; i < kTabs; ++i)
+        tabs.append(QString("Tab %1").arg(i));
+    restore({});
+    ASSERT_EQ(runBatch(QStringList{"--out", folder(), "--"} + tabs).status, 0);
+    for (int i = 0; i < kTabs; ++i)
+        putContent(dir.filePath(QString("tab%1.html").arg(i)), QString("<p>cell %1</p>").arg(i).toUtf8());
+    QByteArray renamed = test::readFile(page("paneweaver.json"));
+    for (int i = 0; i < kTabs; ++i)
+        renamed.replace(QString(R"({"caption": "Tab %1", "page")").arg(i).toUtf8(),
+                        QString(R"({"caption": "Page %1", "page")").arg(i).toUtf8());
+    test::writeFile(page("paneweaver.json"), renamed);
+    const QMap<QString, QByteArray> start = test::filesOf(folder());
+
+    QRandomGenerator random(20261216);
+    int killedDuringMoves = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(testing::Message() << "kill " << kill);
+        restore(start);
+
+        QProcess batch;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        batch.setProcessEnvironment(env);
+        batch.start(QStringLiteral(PANEWEAVER_BATCH), {"--quiet", "--site", folder()});
+        ASSERT_TRUE(batch.waitForStarted());
+        // The journal is there from just before the first move to just after the last.
+        const QString journal = page(".paneweaver-journal");
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(journal) && batch.state() == QProcess::Running && waited.elapsed() < 60000)
+            QThread::usleep(50);
+        QThread::usleep(random.bounded(4000));
+        killedDuringMoves += QFileInfo::exists(journal) ? 1 : 0;
+        batch.kill();
+        batch.waitForFinished();
+
+        const Outcome next = runBatch({"--site", folder()});
+        EXPECT_EQ(next.status, 0) << next.err.toStdString();
+        EXPECT_FALSE(next.err.contains("changed outside its content cell")) << next.err.toStdString();
+        QMap<QString, int> pagesOfCell;
+        for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden)) {
+            const QByteArray bytes = test::readFile(dir.filePath(name));
+            for (int i = 0; i < kTabs; ++i)
+                if (bytes.contains(QString("<p>cell %1</p>").arg(i).toUtf8()))
+                    pagesOfCell[QString::number(i)] += 1;
+        }
+        for (int i = 0; i < kTabs; ++i)
+            EXPECT_EQ(pagesOfCell.value(QString::number(i)), 1) << "cell " << i;
+        EXPECT_EQ(contentOf(dir.filePath("page7.html")), "<p>cell 7</p>");
+    }
+    EXPECT_GE(killedDuringMoves, kKills / 2) << "the kills are to come while the files move";
+}
+
 TEST_F(TabPages, RunsOfTheBatchProgram)
 {
     const QMap<QString, QByteArray> made = test::filesOf(folder());
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        test::removeTree(folder());
-        QDir().mkpath(folder());
-        for (auto it = made.cbegin(); it != made.cend(); ++it)
-            test::writeFile(dir.filePath(it.key()), it.value());
+        restore(made);
         if (c.change)
             c.change(*this);
         const QMap<QString, QByteArray> before = test::filesOf(folder());
@@ -237,6 +466,21 @@ protected:
         ASSERT_EQ(window().tabs(), QStringList({"Home", "About", "Contact"}));
     }
     void clickGenerate() { QTest::mouseClick(fx.ui().generateButton, Qt::LeftButton); }
+    // F2 on the list's row, the caption typed over the old one, and Enter.
+    void renameRow(int row, const QString& caption)
+    {
+        pw::ListWidget* list = fx.ui().tabList;
+        list->setFocus();
+        list->setCurrentRow(row);
+        QTest::keyClick(list, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* edit : list->viewport()->findChildren<QLineEdit*>())
+            editor = edit->isVisible() ? edit : editor;
+        ASSERT_TRUE(editor) << "F2 opens an editor";
+        QTest::keyClicks(editor, caption);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the edit is committed by a queued call
+    }
 };
 
 TEST_F(TabPagesInTheWindow, F2RenamesATabAndItsContentMoves)
@@ -258,6 +502,56 @@ TEST_F(TabPagesInTheWindow, F2RenamesATabAndItsContentMoves)
     EXPECT_EQ(contentOf(page("team.html")), "<p>Who</p>");
     EXPECT_FALSE(exists(folder(), "about.html"));
     EXPECT_TRUE(window().statusText().contains("about.html is now team.html.")) << window().statusText().toStdString();
+}
+
+// The renames of the site file's table, made with F2 in the window.
+TEST_F(TabPagesInTheWindow, RenamesThatMeetOtherTabs)
+{
+    putAllContent(*this);
+    const struct {
+        const char* name;
+        QStringList added;                  // tabs added first
+        QList<QPair<int, QString>> renames; // row, new caption
+        const char* refusal;                // empty: the run goes ahead
+        QMap<QString, QByteArray> contents;
+    } cases[] = {
+        {"onto another tab's blank page", {}, {{1, "Contact"}}, kRenames[0].refusal, {}},
+        {"onto a new tab",
+         {"Team"},
+         {{1, "Team"}},
+         R"(The tabs "Team" (about.html until now) and "Team" would both be written as team.html)",
+         {}},
+        {"two tabs onto one stem", {}, {{1, "a b"}, {2, "a_b"}}, kRenames[2].refusal, {}},
+        {"a swap", {}, {{1, "X"}, {2, "About"}, {1, "Contact"}}, "", kRenames[3].contents},
+        {"a cycle of three",
+         {},
+         {{0, "X"}, {2, "Home"}, {1, "Contact"}, {0, "About"}},
+         "",
+         {{"about.html", "<p>Hi</p>"}, {"contact.html", "<p>Who</p>"}, {"home.html", "<p>Reach</p>"}}},
+    };
+    const QMap<QString, QByteArray> made = test::filesOf(folder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore(made);
+        openSiteAtStart(window(), {folder()});
+        pw::MessageBox::clearLastShown();
+        for (const QString& tab : c.added)
+            window().addTab(tab);
+        for (const auto& [row, caption] : c.renames)
+            renameRow(row, caption);
+        const QMap<QString, QByteArray> before = test::filesOf(folder());
+        clickGenerate();
+        if (*c.refusal) {
+            ASSERT_TRUE(pw::MessageBox::lastShown());
+            EXPECT_TRUE(pw::MessageBox::lastShown()->text.contains(c.refusal))
+                << pw::MessageBox::lastShown()->text.toStdString();
+            EXPECT_EQ(test::filesOf(folder()), before) << "a refused run changes nothing";
+            continue;
+        }
+        EXPECT_FALSE(pw::MessageBox::lastShown()) << pw::MessageBox::lastShown()->text.toStdString();
+        for (auto it = c.contents.cbegin(); it != c.contents.cend(); ++it)
+            EXPECT_EQ(contentOf(page(it.key().toLatin1())), it.value()) << it.key().toStdString();
+    }
 }
 
 TEST_F(TabPagesInTheWindow, AltUpMovesATabAndItsPageFollows)
