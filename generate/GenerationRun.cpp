@@ -1,110 +1,45 @@
 #include "GenerationRun.h"
 
-#include "CaptureLayout.h"
-#include "ImageMapScan.h"
-#include "LanguageTag.h"
-#include "PageFiles.h"
 #include "PageForms.h"
 #include "PageWriter.h"
+#include "RunPlan.h"
 #include "SiteFile.h"
 #include "TabFileStem.h"
-#include "TemplateWindow.h"
+#include "Wording.h"
 #include "WriteRecord.h"
 #include "core/Exceptions.h"
 #include "io/FileStore.h"
-#include "io/GifFormat.h"
-#include "look/ClassicPalette.h"
-#include "look/DrawingSurface.h"
 
 #include <QHash>
-#include <QImage>
-#include <QMap>
-#include <QPainter>
 #include <QSet>
-
-#include <array>
 
 namespace pw {
 
 namespace {
 
-// The right-edge piece does not depend on the screen: every row reads face, face, shadow, dark
-// shadow (the display area's right edge), then the same again (the window's right frame).
-constexpr std::array<QColor ClassicPalette::*, capture::kSideWidth> kRightEdgeColumns{
-    &ClassicPalette::face, &ClassicPalette::face, &ClassicPalette::shadow, &ClassicPalette::darkShadow,
-    &ClassicPalette::face, &ClassicPalette::face, &ClassicPalette::shadow, &ClassicPalette::darkShadow,
-};
-
-const QString kLeftPiece = QLatin1String(files::kLeftPiece);
-const QString kRightPiece = QLatin1String(files::kRightPiece);
-const QString kBottomPiece = QLatin1String(files::kBottomPiece);
-
-QString quoted(const QString& text) { return u'"' + text + u'"'; }
-
-// "A", "A and B", "A, B and C".
-QString listed(const QStringList& items)
-{
-    if (items.size() < 2)
-        return items.join(QString());
-    return items.first(items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
-}
-
-class Run {
+// The commit of a planned run: what the folder holds decides where each tab's content comes from,
+// which pages were edited and which files of the last run go; then every file is staged and the
+// transaction moves them all into place.
+class Commit {
 public:
-    Run(const Site& site, const QString& folder, TemplateWindow& window, const RunOptions& options)
-        : m_window(window)
+    Commit(const RunPlan& plan, const RunOptions& options)
+        : m_plan(plan)
         , m_options(options)
-        , m_site(site)
-        , m_pageForm(pageFormTraits(site.form))
-        , m_tabs(site.tabs)
-        , m_givenPages(site.pages)
-        , m_destination(folder)
-        , m_width(site.size.width())
-        , m_height(site.size.height())
+        , m_site(plan.site)
+        , m_pageForm(pageFormTraits(plan.site.form))
+        , m_tabs(plan.site.tabs)
+        , m_givenPages(plan.givenPages)
+        , m_warnings(plan.warnings)
     {
-        if (m_site.language.isEmpty())
-            m_site.language = localeLanguage();
-        m_site.record = {};
-        m_site.pages.clear(); // the stems this run writes
     }
 
-    // A folder that cannot be opened is reported as the first file that cannot be created in it.
-    Folder openDestination() const
-    {
-        try {
-            return Folder(m_destination);
-        } catch (const FolderError& e) {
-            throw FileCreateError(m_destination + u'/' + tabFileStem(m_tabs.first(), 0) + QStringLiteral(".bmp"),
-                                  e.systemError());
-        }
-    }
     const QStringList& warnings() const { return m_warnings; }
 
-    // Throws the Refusal that says why the run must not start, if it must not.
-    void checkCanStart() const
-    {
-        if (m_tabs.isEmpty())
-            throw Refusal(QStringLiteral("You must place at least 1 tab"));
-        const QString styleSheet = QLatin1String(m_pageForm.styleSheetName);
-        const QString styleSheetStem = styleSheet.first(std::max<qsizetype>(0, styleSheet.indexOf(u'.')));
-        for (int i = 0; i < m_tabs.size(); ++i) {
-            const QString stem = tabFileStem(m_tabs.at(i), i);
-            if (stem == kLeftPiece || stem == kRightPiece || stem == kBottomPiece)
-                throw Refusal(QStringLiteral("The tab %1 would be written as %2.%3, which the window's frame "
-                                             "needs. Rename the tab.")
-                                  .arg(quoted(m_tabs.at(i)), stem, QLatin1String(m_pageForm.pictureType)));
-            if (!styleSheetStem.isEmpty() && stem == styleSheetStem)
-                throw Refusal(QStringLiteral("The tab %1 would be written as %2.html beside %3, the pages' "
-                                             "stylesheet. Rename the tab.")
-                                  .arg(quoted(m_tabs.at(i)), stem, styleSheet));
-        }
-    }
-
-    // Decides, for the whole run and before anything is written, which page each tab's content
+    // Decides, for the whole run and before anything is staged, which page each tab's content
     // comes from. A renamed tab (its recorded page is not the one its caption names) takes its old
     // page's content along, also where tabs swap or cycle their names; the old page goes when no
     // tab writes it. A page name is written once when it receives content from elsewhere.
-    void planPages(FileTransaction& files)
+    void followRenames(FileTransaction& files)
     {
         QStringList stems;
         for (int i = 0; i < m_tabs.size(); ++i)
@@ -157,15 +92,12 @@ public:
 
     void writeTabFiles(FileTransaction& files)
     {
-        for (int i = 0; i < m_tabs.size(); ++i) {
-            m_window.selectTab(i);
-            capture(0, m_width, capture::kStripHeight);
-            const QString stem = tabFileStem(m_tabs.at(i), i);
-            saveImage(files, stem);
-            writePage(files, i, stem);
-            m_site.pages.append(stem);
+        for (int i = 0; i < m_plan.tabs.size(); ++i) {
+            const PlannedTab& tab = m_plan.tabs.at(i);
+            for (const PlannedFile& picture : tab.pictures)
+                put(files, picture.name, picture.bytes);
+            writePage(files, i, tab);
         }
-        m_window.selectTab(-1);
         // Renamed tabs' old pages go; the transaction removes them after every new page is in place.
         for (const QString& stem : std::as_const(m_pagesLeft)) {
             const QString name = pageFileName(stem);
@@ -174,8 +106,12 @@ public:
             m_removed.append(name);
             m_renamedFrom.insert(name);
         }
-        warnOfSharedNames();
-        warnOfTabsThatDoNotFit();
+    }
+
+    void writeSetFiles(FileTransaction& files)
+    {
+        for (const PlannedFile& file : m_plan.set)
+            put(files, file.name, file.bytes);
     }
 
     void noteRecovery(const QStringList& notes) { m_warnings = notes + m_warnings; }
@@ -261,24 +197,6 @@ public:
     }
     const Site& site() const { return m_site; }
 
-    void writeFramePieces(FileTransaction& files)
-    {
-        capture(capture::kStripHeight, capture::kSideWidth, capture::kSideHeight);
-        saveImage(files, kLeftPiece);
-
-        m_image = QImage(capture::kSideWidth, capture::kSideHeight, QImage::Format_RGB32);
-        QPainter painter(&m_image);
-        for (int x = 0; x < capture::kSideWidth; ++x)
-            painter.fillRect(x, 0, 1, capture::kSideHeight, classicPalette().*kRightEdgeColumns[x]);
-        painter.end();
-        saveImage(files, kRightPiece);
-
-        capture(m_height - capture::kBottomHeight, m_width, capture::kBottomHeight);
-        saveImage(files, kBottomPiece);
-        if (m_pageForm.styleSheet)
-            put(files, QLatin1String(m_pageForm.styleSheetName), m_pageForm.styleSheet(m_width, m_height));
-    }
-
 private:
     bool hasRecord() const { return m_previous && m_previous->record.present && !m_previous->record.damaged; }
 
@@ -292,22 +210,10 @@ private:
         m_site.record.files.insert(name, written);
     }
 
-    void writePage(FileTransaction& files, int tab, const QString& stem)
+    void writePage(FileTransaction& files, int tab, const PlannedTab& planned)
     {
-        PageContent page{
-            .title = m_site.title,
-            .width = m_width,
-            .height = m_height,
-            .leftHeight = m_height,
-            .rightHeight = m_height,
-            .selected = tab,
-            .captions = m_tabs,
-            .areas = scanImageMap(m_image, tab, int(m_tabs.size())),
-            .altText = m_site.alt,
-            .language = m_site.language,
-        };
-        for (const MapArea& area : page.areas)
-            m_firstUnlinked = std::max(m_firstUnlinked, area.tab + 1);
+        PageContent page = planned.page;
+        const QString& stem = planned.stem;
         const QString name = pageFileName(stem);
         const QString from = m_contentFrom.at(tab);
         const std::optional<QByteArray>& source = pageBefore(files, from);
@@ -386,42 +292,6 @@ private:
                       .arg(QLatin1String(kSiteFileName)));
     }
 
-    // Copies window rows [top, top + rows) and columns [0, columns) into the run's image.
-    void capture(int top, int columns, int rows)
-    {
-        const QPoint windowOrigin = -FrameGeometry::kClientOrigin;
-        m_image = m_window.screen().pixels(QRect(windowOrigin + QPoint(0, top), QSize(columns, rows)));
-    }
-
-    // The image in the file's format; a failure names the file.
-    template <class Encoder>
-    auto encoded(const FileTransaction& files, const QString& name, Encoder encode) const
-    {
-        try {
-            return encode(m_image);
-        } catch (const EncodeError& e) {
-            throw e.forFile(files.folder().filePath(name));
-        }
-    }
-
-    void saveImage(FileTransaction& files, const QString& stem)
-    {
-        const QString name = stem + u'.' + QLatin1String(m_pageForm.pictureType);
-        put(files, name, encoded(files, name, m_pageForm.encodePicture));
-        if (m_pageForm.gifBeside && m_site.gif)
-            saveGif(files, stem);
-    }
-
-    void saveGif(FileTransaction& files, const QString& stem)
-    {
-        const QString name = stem + QStringLiteral(".gif");
-        const GifEncoding gif = encoded(files, name, encodeGif);
-        if (gif.quantized)
-            m_warnings.append(
-                QStringLiteral("%1 has more than 256 colours; its GIF approximates them (median cut).").arg(name));
-        put(files, name, gif.bytes);
-    }
-
     // A side piece's HEIGHT number that differs from the height the site was made with was set by
     // the page's owner, and stays; one that does not follows the window.
     void keepEditedHeights(const QByteArray& existing, PageContent& page)
@@ -445,21 +315,21 @@ private:
     // other than the window's were most likely set by hand, and are named as they go.
     void warnOfLostHeights(const SideHeights& heights, const PageContent& page)
     {
-        if (!heights.left || !heights.right || *heights.left != *heights.right || *heights.left == m_height)
+        if (!heights.left || !heights.right || *heights.left != *heights.right || *heights.left == m_site.size.height())
             return;
         m_warnings.append(QStringLiteral("%1: its side pieces' heights, %2 and %3, become %4, the window's height; "
                                          "no site file recorded the height the page was made with.")
                               .arg(pageFileName(tabFileStem(page.captions.at(page.selected), page.selected)))
                               .arg(*heights.left)
                               .arg(*heights.right)
-                              .arg(m_height));
+                              .arg(m_site.size.height()));
     }
 
     // A page of another form has no side pieces: heights set by hand in a classic page are named as
     // they go.
     void warnOfHeightsWithoutPlace(const SideHeights& heights, const PageContent& page)
     {
-        const int made = m_previous ? m_previous->size.height() : m_height;
+        const int made = m_previous ? m_previous->size.height() : m_site.size.height();
         const auto handSet = [made](const std::optional<int>& height) { return height && *height != made; };
         if (!handSet(heights.left) && !handSet(heights.right))
             return;
@@ -489,42 +359,13 @@ private:
         }
     }
 
-    void warnOfSharedNames()
-    {
-        QMap<QString, QStringList> captionsByStem;
-        QStringList stemsInOrder;
-        for (int i = 0; i < m_tabs.size(); ++i) {
-            const QString stem = tabFileStem(m_tabs.at(i), i);
-            QStringList& captions = captionsByStem[stem];
-            if (captions.size() == 1)
-                stemsInOrder.append(stem);
-            captions.append(quoted(m_tabs.at(i)));
-        }
-        for (const QString& stem : stemsInOrder)
-            m_warnings.append(QStringLiteral("The tabs %1 share the file name %2: only the last one's files are kept.")
-                                  .arg(listed(captionsByStem.value(stem)), stem));
-    }
-
-    void warnOfTabsThatDoNotFit()
-    {
-        if (m_firstUnlinked < m_tabs.size())
-            m_warnings.append(QStringLiteral("The tab %1 and any after it do not fit in the window's width: no page "
-                                             "links to them, and their pages show no selected tab.")
-                                  .arg(quoted(m_tabs.at(m_firstUnlinked))));
-    }
-
-    TemplateWindow& m_window;
+    const RunPlan& m_plan;
     const RunOptions& m_options;
     Site m_site; // as the site file records it: the language is never left to the locale
     const PageFormTraits& m_pageForm;
     const QStringList m_tabs;
     const QStringList m_givenPages; // the page each tab's content lives in, as the site says
-    const QString m_destination;
-    const int m_width;
-    const int m_height;
-    QImage m_image; // the image being written: a strip, then each frame piece
     QStringList m_warnings;
-    int m_firstUnlinked = 0; // past the last tab that some page links to
     std::optional<Site> m_previous;
     QHash<QString, std::optional<QByteArray>> m_pages; // the pages read, by stem
     QStringList m_contentFrom;                         // for each tab, the stem of the page its content is in
@@ -547,29 +388,39 @@ PageEditedError::PageEditedError(const QList<Edit>& edits)
 {
 }
 
-GenerationResult runGeneration(const Site& site, const QString& folder, TemplateWindow& window,
-                               const RunOptions& options)
+GenerationResult commitRun(const RunPlan& plan, const QString& folder, const RunOptions& options)
 {
-    Run run(site, folder, window, options);
-    run.checkCanStart();
-    const Folder destination = run.openDestination();
-    FileTransaction files(destination);
-    run.noteRecovery(files.recoveryNotes());
-    run.readPreviousSite(files);
-    run.planPages(files);
-    run.writeTabFiles(files);
-    run.writeFramePieces(files);
-    run.settleLeftovers(files);
-    run.checkEdits();
-    run.writeSiteFile(files);
+    std::optional<Folder> destination;
+    try {
+        destination.emplace(folder);
+    } catch (const FolderError& e) {
+        // Reported as the first file that cannot be created in it.
+        throw FileCreateError(Folder::filePath(folder, plan.tabs.first().pictures.first().name), e.systemError());
+    }
+    Commit commit(plan, options);
+    FileTransaction files(*destination);
+    commit.noteRecovery(files.recoveryNotes());
+    commit.readPreviousSite(files);
+    commit.followRenames(files);
+    commit.writeTabFiles(files);
+    commit.writeSetFiles(files);
+    commit.settleLeftovers(files);
+    commit.checkEdits();
+    commit.writeSiteFile(files);
     files.commit();
     QStringList written;
     for (const QString& name : files.names())
-        written.append(destination.filePath(name));
+        written.append(destination->filePath(name));
     return {.written = written,
-            .warnings = run.warnings(),
-            .removed = run.removedPaths(destination),
-            .site = run.site()};
+            .warnings = commit.warnings(),
+            .removed = commit.removedPaths(*destination),
+            .site = commit.site()};
+}
+
+GenerationResult runGeneration(const Site& site, const QString& folder, TemplateWindow& window,
+                               const RunOptions& options)
+{
+    return commitRun(planRun(site, window, folder), folder, options);
 }
 
 } // namespace pw

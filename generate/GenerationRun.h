@@ -41,6 +41,13 @@ struct GenerationResult {
     Site site;            // the site as its site file now records it
 };
 
+struct RunPlan;
+
+// The second half of a run: writes the planned files into the folder as one transaction, with
+// each tab's content carried from the page it lives in, edits outside the cells refused unless
+// told, and the last run's files that this one does not write removed where nobody changed them.
+GenerationResult commitRun(const RunPlan& plan, const QString& folder, const RunOptions& options = {});
+
 // "Generate!": for every tab of the site, select it in the window, copy the window's top strip
 // into a picture, save it as the tab's picture file (and GIF) and write its page; then select no
 // tab and write the left-edge, right-edge and bottom pieces of the frame, and the site file. The

@@ -387,7 +387,10 @@ Folder::Folder(const QString& path) : m_path(path)
 
 Folder::~Folder() { ::close(m_fd); }
 
-QString Folder::filePath(const QString& name) const { return m_path == u'/' ? m_path + name : m_path + u'/' + name; }
+QString Folder::filePath(const QString& folder, const QString& name)
+{
+    return folder == u'/' ? folder + name : folder + u'/' + name;
+}
 
 bool Folder::hasFile(const QString& name) const
 {
@@ -408,7 +411,8 @@ struct FileTransaction::Staged {
     QString name;
     int serial; // the temporary: a write's new bytes; a removal's file, moved out of the way
     bool removal = false;
-    int backup = -1; // a hard link to the old file, where the file system exchanges no files
+    bool dropped = false; // taken back by a later write or removal of the name
+    int backup = -1;      // a hard link to the old file, where the file system exchanges no files
     Undo undo = Undo::None;
 };
 
@@ -581,6 +585,8 @@ void FileTransaction::removeOwnTemporaries() const
 {
     const int folder = m_folder.descriptor();
     for (const Staged& file : m_staged) {
+        if (file.dropped)
+            continue;
         ::unlinkat(folder, temporaryName(file.serial).toLatin1().constData(), 0);
         if (file.backup >= 0)
             ::unlinkat(folder, temporaryName(file.backup).toLatin1().constData(), 0);
@@ -607,6 +613,8 @@ std::optional<QByteArray> FileTransaction::read(const QString& name)
     ReadState state{name, false, {}};
     checkIsPlainFileOrNothing(name, &state.status, &state.existed);
     if (!state.existed) {
+        if (!m_readAt.contains(name))
+            m_readAt.insert(name, m_read.size());
         m_read.append(state);
         return std::nullopt;
     }
@@ -644,30 +652,34 @@ std::optional<QByteArray> FileTransaction::read(const QString& name)
             break;
     }
     state.status = opened;
+    if (!m_readAt.contains(name))
+        m_readAt.insert(name, m_read.size());
     m_read.append(state);
     return bytes;
 }
 
 const FileTransaction::ReadState* FileTransaction::readStateOf(const QString& name) const
 {
-    const auto read = std::find_if(m_read.begin(), m_read.end(),
-                                   [&](const ReadState& state) { return state.name == name; });
-    return read == m_read.end() ? nullptr : &*read;
+    const auto read = m_readAt.constFind(name);
+    return read == m_readAt.cend() ? nullptr : &m_read.at(*read);
 }
 
-// Takes back a write or a removal staged for the name.
-void FileTransaction::dropStaged(const QString& name)
+// Takes back a write or a removal staged for the name; true when it was a write. The entry stays
+// in the list, dropped, so that the index of every other one holds.
+bool FileTransaction::dropStaged(const QString& name)
 {
-    const auto staged = std::find_if(m_staged.begin(), m_staged.end(), [&](const Staged& s) { return s.name == name; });
-    if (staged == m_staged.end())
-        return;
-    if (staged->removal) {
+    const auto at = m_stagedAt.constFind(name);
+    if (at == m_stagedAt.cend())
+        return false;
+    Staged& staged = m_staged[*at];
+    m_stagedAt.erase(at);
+    staged.dropped = true;
+    if (staged.removal) {
         m_removed.removeOne(name);
-    } else {
-        ::unlinkat(m_folder.descriptor(), temporaryName(staged->serial).toLatin1().constData(), 0);
-        m_names.removeOne(name);
+        return false;
     }
-    m_staged.erase(staged);
+    ::unlinkat(m_folder.descriptor(), temporaryName(staged.serial).toLatin1().constData(), 0);
+    return true;
 }
 
 void FileTransaction::write(const QString& name, const QByteArray& bytes)
@@ -677,18 +689,21 @@ void FileTransaction::write(const QString& name, const QByteArray& bytes)
     bool replacing = false;
     checkIsPlainFileOrNothing(name, &old, &replacing);
 
-    const qsizetype first = m_names.indexOf(name);
-    dropStaged(name);
-    m_names.insert(first >= 0 ? first : m_names.size(), name);
+    // A name written again keeps its place among the names.
+    if (!dropStaged(name))
+        m_names.append(name);
 
     const int serial = nextSerial();
+    m_stagedAt.insert(name, m_staged.size());
     m_staged.append({name, serial});
     const int fd = ::openat(m_folder.descriptor(), temporaryName(serial).toLatin1().constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
+        const int error = errno;
         m_staged.removeLast();
+        m_stagedAt.remove(name);
         m_names.removeOne(name);
-        throw FileCreateError(path, errno);
+        throw FileCreateError(path, error);
     }
     DescriptorGuard guard{fd};
     if (!writeAll(fd, bytes))
@@ -718,7 +733,9 @@ void FileTransaction::remove(const QString& name)
     struct stat found {};
     bool exists = false;
     checkIsPlainFileOrNothing(name, &found, &exists);
-    dropStaged(name);
+    if (dropStaged(name))
+        m_names.removeOne(name);
+    m_stagedAt.insert(name, m_staged.size());
     m_staged.append({name, nextSerial(), true});
     m_removed.append(name);
 }
@@ -759,6 +776,8 @@ void FileTransaction::commit()
             || (exists && (!sameFile(now, read.status) || !sameTime(now.st_ctim, read.status.st_ctim))))
             throw FileChangedError(m_folder.filePath(read.name));
     }
+    m_staged.removeIf([](const Staged& file) { return file.dropped; });
+    m_stagedAt.clear();
     // The new files are all in place before the first old one goes: a renamed page's content is
     // never in a temporary alone.
     std::stable_partition(m_staged.begin(), m_staged.end(), [](const Staged& file) { return !file.removal; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -27,7 +28,8 @@ public:
     const QString& path() const { return m_path; }
     // The path shown for a file of the folder: the folder's path, "/" and the name ("/name" in the
     // root folder).
-    QString filePath(const QString& name) const;
+    QString filePath(const QString& name) const { return filePath(m_path, name); }
+    static QString filePath(const QString& folder, const QString& name);
     int descriptor() const { return m_fd; }
     // Whether a plain file stands under the name (a link is not followed).
     bool hasFile(const QString& name) const;
@@ -111,7 +113,7 @@ private:
     QString temporaryName(int serial) const;
     int nextSerial();
     void checkIsPlainFileOrNothing(const QString& name, struct stat* found, bool* exists) const;
-    void dropStaged(const QString& name);
+    bool dropStaged(const QString& name);
     const ReadState* readStateOf(const QString& name) const;
     void removeLeftTemporaries() const;
     void removeOwnTemporaries() const;
@@ -136,7 +138,9 @@ private:
     QByteArray m_tag; // this run's part of its temporaries' names
     mode_t m_umask;
     QList<Staged> m_staged;
+    QHash<QString, qsizetype> m_stagedAt; // the name's staged write or removal
     QList<ReadState> m_read;
+    QHash<QString, qsizetype> m_readAt; // the name's first read
     QStringList m_names;
     QStringList m_removed;
     int m_lockFd = -1;

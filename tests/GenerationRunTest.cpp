@@ -326,7 +326,7 @@ TEST_F(GenerateOnTheWindow, AFileThatCannotBeCreatedIsReportedWithThePathAsBuilt
     EXPECT_EQ(pw::MessageBox::lastShown()->caption, "Paneweaver");
     EXPECT_EQ(pw::MessageBox::lastShown()->text,
               "Cannot create file " + longPath + ".\ncreating " + longPath + ": File name too long");
-    EXPECT_EQ(selected(), 1);
+    EXPECT_EQ(selected(), -1) << "every picture was taken before the first file was written";
     EXPECT_TRUE(QDir(fx.dir()).isEmpty()) << "the first tab's files are not written either";
 
     // A destination folder that has gone since it was chosen.
@@ -347,7 +347,7 @@ TEST_F(GenerateOnTheWindow, AWriteThatStopsShortIsReportedAndEveryOldFileStaysAs
     const QByteArray earlier(1000, 'x');
     test::writeFile(file("home.bmp"), earlier);
     EXPECT_EQ(clickGenerateWithFileSizeLimit(20000),
-              ("Stream write error.\nwriting " + file("home.bmp") + ": File too large|0").toUtf8());
+              ("Stream write error.\nwriting " + file("home.bmp") + ": File too large|-1").toUtf8());
     EXPECT_EQ(test::readFile(file("home.bmp")), earlier);
     EXPECT_EQ(QDir(fx.dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"home.bmp"});
 }

@@ -1,0 +1,200 @@
+#include "RunPlan.h"
+
+#include "CaptureLayout.h"
+#include "ImageMapScan.h"
+#include "LanguageTag.h"
+#include "PageFiles.h"
+#include "PageForms.h"
+#include "TabFileStem.h"
+#include "TemplateWindow.h"
+#include "Wording.h"
+#include "core/Exceptions.h"
+#include "io/FileStore.h"
+#include "io/GifFormat.h"
+#include "look/ClassicPalette.h"
+#include "look/DrawingSurface.h"
+#include "look/FrameGeometry.h"
+
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+
+#include <array>
+
+namespace pw {
+
+namespace {
+
+// The right-edge piece does not depend on the screen: every row reads face, face, shadow, dark
+// shadow (the display area's right edge), then the same again (the window's right frame).
+constexpr std::array<QColor ClassicPalette::*, capture::kSideWidth> kRightEdgeColumns{
+    &ClassicPalette::face, &ClassicPalette::face, &ClassicPalette::shadow, &ClassicPalette::darkShadow,
+    &ClassicPalette::face, &ClassicPalette::face, &ClassicPalette::shadow, &ClassicPalette::darkShadow,
+};
+
+class Planner {
+public:
+    Planner(const Site& site, TemplateWindow& window, const QString& folder)
+        : m_window(window)
+        , m_form(pageFormTraits(site.form))
+        , m_folder(folder)
+    {
+        m_plan.site = site;
+        if (m_plan.site.language.isEmpty())
+            m_plan.site.language = localeLanguage();
+        m_plan.site.record = {};
+        m_plan.givenPages = site.pages;
+        m_plan.site.pages.clear(); // the stems this run writes
+    }
+
+    // Throws the Refusal that says why the run must not start, if it must not.
+    void checkCanStart() const
+    {
+        const QStringList& tabs = m_plan.site.tabs;
+        if (tabs.isEmpty())
+            throw Refusal(QStringLiteral("You must place at least 1 tab"));
+        const QString styleSheet = QLatin1String(m_form.styleSheetName);
+        const QString styleSheetStem = styleSheet.first(std::max<qsizetype>(0, styleSheet.indexOf(u'.')));
+        for (int i = 0; i < tabs.size(); ++i) {
+            const QString stem = tabFileStem(tabs.at(i), i);
+            if (stem == QLatin1String(files::kLeftPiece) || stem == QLatin1String(files::kRightPiece)
+                || stem == QLatin1String(files::kBottomPiece))
+                throw Refusal(QStringLiteral("The tab %1 would be written as %2.%3, which the window's frame "
+                                             "needs. Rename the tab.")
+                                  .arg(quoted(tabs.at(i)), stem, QLatin1String(m_form.pictureType)));
+            if (!styleSheetStem.isEmpty() && stem == styleSheetStem)
+                throw Refusal(QStringLiteral("The tab %1 would be written as %2 beside %3, the pages' "
+                                             "stylesheet. Rename the tab.")
+                                  .arg(quoted(tabs.at(i)), pageFileName(stem), styleSheet));
+        }
+    }
+
+    void planTabs()
+    {
+        const QStringList& tabs = m_plan.site.tabs;
+        const int width = m_plan.site.size.width(), height = m_plan.site.size.height();
+        int firstUnlinked = 0; // past the last tab that some page links to
+        for (int i = 0; i < tabs.size(); ++i) {
+            m_window.selectTab(i);
+            const QImage strip = capture(0, width, capture::kStripHeight);
+            PlannedTab tab{.stem = tabFileStem(tabs.at(i), i)};
+            tab.pictures = pictures(strip, tab.stem);
+            tab.page = PageContent{
+                .title = m_plan.site.title,
+                .width = width,
+                .height = height,
+                .leftHeight = height,
+                .rightHeight = height,
+                .selected = i,
+                .captions = tabs,
+                .areas = scanImageMap(strip, i, int(tabs.size())),
+                .altText = m_plan.site.alt,
+                .language = m_plan.site.language,
+            };
+            for (const MapArea& area : std::as_const(tab.page.areas))
+                firstUnlinked = std::max(firstUnlinked, area.tab + 1);
+            m_plan.site.pages.append(tab.stem);
+            m_plan.tabs.append(tab);
+        }
+        m_window.selectTab(-1);
+        warnOfSharedNames();
+        if (firstUnlinked < tabs.size())
+            m_plan.warnings.append(QStringLiteral("The tab %1 and any after it do not fit in the window's width: no "
+                                                  "page links to them, and their pages show no selected tab.")
+                                       .arg(quoted(tabs.at(firstUnlinked))));
+    }
+
+    void planFramePieces()
+    {
+        const int width = m_plan.site.size.width(), height = m_plan.site.size.height();
+        m_plan.set += pictures(capture(capture::kStripHeight, capture::kSideWidth, capture::kSideHeight),
+                               QLatin1String(files::kLeftPiece));
+
+        QImage right(capture::kSideWidth, capture::kSideHeight, QImage::Format_RGB32);
+        QPainter painter(&right);
+        for (int x = 0; x < capture::kSideWidth; ++x)
+            painter.fillRect(x, 0, 1, capture::kSideHeight, classicPalette().*kRightEdgeColumns[x]);
+        painter.end();
+        m_plan.set += pictures(right, QLatin1String(files::kRightPiece));
+
+        m_plan.set += pictures(capture(height - capture::kBottomHeight, width, capture::kBottomHeight),
+                               QLatin1String(files::kBottomPiece));
+        if (m_form.styleSheet)
+            m_plan.set.append({QLatin1String(m_form.styleSheetName), m_form.styleSheet(width, height)});
+    }
+
+    RunPlan take() { return std::move(m_plan); }
+
+private:
+    // Window rows [top, top + rows) and columns [0, columns).
+    QImage capture(int top, int columns, int rows) const
+    {
+        const QPoint windowOrigin = -FrameGeometry::kClientOrigin;
+        return m_window.screen().pixels(QRect(windowOrigin + QPoint(0, top), QSize(columns, rows)));
+    }
+
+    // The encoder's result; a failure names the file.
+    template <class Encode>
+    auto encoded(const QString& name, Encode encode) const
+    {
+        try {
+            return encode();
+        } catch (const EncodeError& e) {
+            throw e.forFile(Folder::filePath(m_folder, name));
+        }
+    }
+
+    // The image in the form's picture type, and a GIF beside it where the site asks for one.
+    QList<PlannedFile> pictures(const QImage& image, const QString& stem)
+    {
+        QList<PlannedFile> files;
+        const QString name = stem + u'.' + QLatin1String(m_form.pictureType);
+        files.append({name, encoded(name, [&] { return m_form.encodePicture(image); })});
+        if (m_form.gifBeside && m_plan.site.gif) {
+            const QString gifName = stem + QStringLiteral(".gif");
+            const GifEncoding gif = encoded(gifName, [&] { return encodeGif(image); });
+            if (gif.quantized)
+                m_plan.warnings.append(
+                    QStringLiteral("%1 has more than 256 colours; its GIF approximates them (median cut).")
+                        .arg(gifName));
+            files.append({gifName, gif.bytes});
+        }
+        return files;
+    }
+
+    void warnOfSharedNames()
+    {
+        const QStringList& tabs = m_plan.site.tabs;
+        QMap<QString, QStringList> captionsByStem;
+        QStringList stemsInOrder;
+        for (int i = 0; i < tabs.size(); ++i) {
+            const QString& stem = m_plan.tabs.at(i).stem;
+            QStringList& captions = captionsByStem[stem];
+            if (captions.size() == 1)
+                stemsInOrder.append(stem);
+            captions.append(quoted(tabs.at(i)));
+        }
+        for (const QString& stem : std::as_const(stemsInOrder))
+            m_plan.warnings.append(
+                QStringLiteral("The tabs %1 share the file name %2: only the last one's files are kept.")
+                    .arg(listed(captionsByStem.value(stem)), stem));
+    }
+
+    TemplateWindow& m_window;
+    const PageFormTraits& m_form;
+    const QString m_folder;
+    RunPlan m_plan;
+};
+
+} // namespace
+
+RunPlan planRun(const Site& site, TemplateWindow& window, const QString& folder)
+{
+    Planner planner(site, window, folder);
+    planner.checkCanStart();
+    planner.planTabs();
+    planner.planFramePieces();
+    return planner.take();
+}
+
+} // namespace pw
