@@ -19,6 +19,7 @@ test_packages=(clang-format                          # the check of the sources'
                libgtest-dev                           # the unit tests
                libbenchmark-dev                       # the benchmark, built with the tests
                xvfb:xvfb-run xauth xdotool            # the real window on an X server
+               dbus at-spi2-core python3-pyatspi      # the window on the accessibility bus
                chromium:chromium nodejs:node npm:npm  # the page sets in a browser
                default-jre-headless:java              # the Nu Html Checker on the modern pages
                lintian)                               # the package check

@@ -31,6 +31,8 @@ HelpWindow::HelpWindow(QWidget* owner)
     textPalette.setColor(QPalette::Base, classicPalette().face);
     text->setPalette(textPalette);
     text->setPlainText(helpLines().join(u'\n'));
+    // A screen reader reads the text as it reads any read-only text field.
+    text->setAccessibleName(QStringLiteral("Help text"));
 
     auto* okButton = new PushButton(QStringLiteral("Ok"), this);
     okButton->setObjectName(QStringLiteral("okButton"));

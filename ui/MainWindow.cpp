@@ -130,6 +130,36 @@ void MainWindow::createControls()
     m_volumeSelector->setFolderTree(m_folderTree);
     m_helpButton = makeButton(page, "helpButton", QStringLiteral("Help"), QRect(292, 32, 73, 25));
     m_tabList = named(new ListWidget(page), "tabList", QRect(24, 64, 137, 145));
+    describeControls();
+}
+
+void MainWindow::describeControls()
+{
+    // What a screen reader says of each control: its name, and what it does. Nothing here draws.
+    m_tabNameEdit->setAccessibleName(tr("Tab name"));
+    m_tabNameEdit->setAccessibleDescription(tr("Enter adds the name as the last tab"));
+    m_tabList->setAccessibleName(tr("Tabs"));
+    m_tabList->setAccessibleDescription(
+        tr("The tabs in their order. F2 renames the picked tab; Alt+Up and Alt+Down move it"));
+    m_addButton->setAccessibleDescription(tr("Adds the typed name as the last tab"));
+    m_removeButton->setAccessibleDescription(tr("Removes the picked tab"));
+    m_clearButton->setAccessibleDescription(tr("Removes every tab"));
+    // The title field is named by its label.
+    findChild<QLabel*>(QStringLiteral("titleLabel"))->setBuddy(m_titleEdit);
+    m_titleEdit->setAccessibleDescription(tr("The pages' title; the title bar shows it"));
+    m_generateButton->setAccessibleDescription(tr("Writes the page set into the destination folder"));
+    m_helpButton->setAccessibleDescription(tr("Shows the help window"));
+    findChild<LoweredFrame*>(QStringLiteral("destinationPanel"))->setAccessibleName(tr("Destination"));
+    // A drop-down's name is its current entry where Qt speaks to the desktop's accessibility bus:
+    // what it chooses is said by a label, here one that is never shown.
+    auto* volumeLabel = makeLabel(m_volumeSelector->parentWidget(), "volumeLabel", tr("Destination volume:"),
+                                  m_volumeSelector->geometry());
+    volumeLabel->setBuddy(m_volumeSelector);
+    volumeLabel->hide();
+    m_volumeSelector->setAccessibleDescription(tr("The mounted volume that holds the destination folder"));
+    m_folderTree->setAccessibleName(tr("Destination folder"));
+    m_folderTree->setAccessibleDescription(
+        tr("The path down to the destination folder, then its subfolders. Enter opens the picked folder"));
 }
 
 void MainWindow::setKeyboardOrder()
@@ -139,6 +169,12 @@ void MainWindow::setKeyboardOrder()
                               m_folderTree,  m_helpButton,  m_tabList};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
+    // The status bar is the last Tab stop while it holds a message. Qt orders only controls that
+    // take the focus, so it is put in its place as one.
+    const Qt::FocusPolicy statusPolicy = m_statusBar->focusPolicy();
+    m_statusBar->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(m_tabList, m_statusBar);
+    m_statusBar->setFocusPolicy(statusPolicy);
     m_tabNameEdit->setFocus(Qt::OtherFocusReason);
 }
 
@@ -337,8 +373,10 @@ void MainWindow::onResized()
     m_document->setSize(size());
     m_heightText->setText(QString::number(height()));
     m_heightText->adjustSize();
+    m_heightText->setAccessibleName(tr("Height: %1").arg(height()));
     m_widthText->setText(QString::number(width()));
     m_widthText->adjustSize();
+    m_widthText->setAccessibleName(tr("Width: %1").arg(width()));
     clearStatus();
 }
 

@@ -65,6 +65,7 @@ private:
     class Template;
 
     void createControls();
+    void describeControls();
     void setKeyboardOrder();
     void connectHandlers();
 

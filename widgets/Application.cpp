@@ -2,6 +2,7 @@
 
 #include "look/ClassicPalette.h"
 #include "look/font/ClassicFont.h"
+#include "widgets/Accessibility.h"
 #include "widgets/WholePixelStyle.h"
 
 #include <QDir>
@@ -99,6 +100,7 @@ Application::Application(const char* programPath) : QApplication(argcFor(program
     if (g_fontConfigLoad.joinable())
         g_fontConfigLoad.join();
     applyClassicLook(*this);
+    accessibility::install();
 }
 
 void applyClassicLook(QApplication& app)

@@ -81,6 +81,7 @@ void ClassicTabControl::setCurrentIndex(int index)
         return;
     m_current = next;
     update(QRect(0, 0, width(), metrics::kTabRowBottom + 3));
+    emit currentChanged(m_current);
 }
 
 int ClassicTabControl::tabWidth(int index) const

@@ -45,6 +45,8 @@ signals:
     void tabRenamed(int index);
     void tabMoved(int from, int to);
     void cleared();
+    // The selection moved to the tab, -1 for none.
+    void currentChanged(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

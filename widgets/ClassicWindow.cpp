@@ -5,6 +5,7 @@
 #include "look/font/ClassicFont.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,7 +45,7 @@ ClassicWindow::ClassicWindow(QWidget* parent)
 {
     // Alt+Space opens the system menu from the keyboard, as on the classic desktop.
     auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-    connect(systemMenuKey, &QShortcut::activated, this, &ClassicWindow::showSystemMenu);
+    connect(systemMenuKey, &QShortcut::activated, this, [this] { showSystemMenu(true); });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setMinimumSize(FrameGeometry::kMinimumSize);
@@ -61,6 +62,7 @@ void ClassicWindow::setCaption(const QString& caption)
     desktopTitle.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(desktopTitle);
     update(frame().captionBar());
+    emit captionChanged();
 }
 
 void ClassicWindow::setPaintAsActive(bool on) { m_paintAsActive = on; }
@@ -111,6 +113,8 @@ void ClassicWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
         update();
+    if (event->type() == QEvent::WindowStateChange)
+        updateSystemMenu();
 }
 
 void ClassicWindow::mousePressEvent(QMouseEvent* event)
@@ -193,23 +197,64 @@ void ClassicWindow::activateButton(Part part)
         close();
 }
 
-void ClassicWindow::addSystemMenuAction(QAction* action) { m_systemMenuActions.append(action); }
-
-void ClassicWindow::showSystemMenu()
+void ClassicWindow::addSystemMenuAction(QAction* action)
 {
-    QMenu menu(this);
-    if (!m_systemMenuActions.isEmpty()) {
-        menu.addActions(m_systemMenuActions);
-        menu.addSeparator();
+    m_systemMenuActions.append(action);
+    if (m_systemMenu) {
+        m_systemMenu->insertAction(m_ownEntriesEnd, action);
+        m_ownEntriesEnd->setVisible(true);
     }
+}
+
+QMenu* ClassicWindow::systemMenu()
+{
+    if (m_systemMenu)
+        return m_systemMenu;
+    m_systemMenu = new QMenu(this);
+    m_systemMenu->setObjectName(QStringLiteral("systemMenu"));
+    m_systemMenu->addActions(m_systemMenuActions);
+    m_ownEntriesEnd = m_systemMenu->addSeparator();
+    m_ownEntriesEnd->setVisible(!m_systemMenuActions.isEmpty());
+    m_restoreAction = m_systemMenu->addAction(tr("&Restore"), this, &QWidget::showNormal);
+    m_systemMenu->addAction(tr("Mi&nimise"), this, &QWidget::showMinimized);
+    m_maximizeAction = m_systemMenu->addAction(tr("Ma&ximise"), this, &QWidget::showMaximized);
+    m_systemMenu->addSeparator();
+    m_systemMenu->addAction(tr("&Close"), this, &QWidget::close);
+    updateSystemMenu();
+    return m_systemMenu;
+}
+
+void ClassicWindow::updateSystemMenu()
+{
+    if (!m_systemMenu)
+        return;
     const bool maximized = isMaximized();
-    menu.addAction(tr("&Restore"), this, &QWidget::showNormal)->setEnabled(maximized);
-    menu.addAction(tr("Mi&nimise"), this, &QWidget::showMinimized);
-    menu.addAction(tr("Ma&ximise"), this, &QWidget::showMaximized)->setEnabled(!maximized);
-    menu.addSeparator();
-    menu.addAction(tr("&Close"), this, &QWidget::close);
+    m_restoreAction->setEnabled(maximized);
+    m_maximizeAction->setEnabled(!maximized);
+}
+
+void ClassicWindow::showSystemMenu(bool fromKeyboard)
+{
+    QMenu* menu = systemMenu();
+    updateSystemMenu();
     const FrameGeometry g = frame();
-    menu.exec(mapToGlobal(QPoint(g.captionBar().left(), g.captionBar().bottom() + 1)));
+    menu->popup(mapToGlobal(QPoint(g.captionBar().left(), g.captionBar().bottom() + 1)));
+    if (!fromKeyboard)
+        return;
+    for (QAction* entry : menu->actions()) {
+        if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled()) {
+            menu->setActiveAction(entry);
+            break;
+        }
+    }
+}
+
+void ClassicWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The Menu key reaches the window when the control with the focus has no menu of its own.
+    if (event->reason() != QContextMenuEvent::Keyboard)
+        return QWidget::contextMenuEvent(event);
+    showSystemMenu(true);
 }
 
 void ClassicWindow::updateCursor(Part part)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QAction;
+class QMenu;
 
 namespace pw {
 
@@ -33,8 +34,22 @@ public:
     void addSystemMenuAction(QAction* action);
     QList<QAction*> systemMenuActions() const { return m_systemMenuActions; }
 
+    // The system menu: the window's own entries, then Restore, Minimise, Maximise and Close, each
+    // enabled as the window's state allows. Made the first time it is asked for.
+    QMenu* systemMenu();
+    // Opens the system menu under the icon, as a click on the icon does. Opened from the keyboard
+    // (Alt+Space, or the Menu key where the focus has no menu of its own), its first entry is
+    // active, so that a screen reader names it at once.
+    void showSystemMenu(bool fromKeyboard = false);
+
+    using Part = FrameGeometry::Part;
+    // What a click on MinimizeButton, MaximizeButton (restore when maximised) or CloseButton does.
+    void activateButton(Part part);
+
 signals:
     void resized();
+    // The caption changed (setCaption()).
+    void captionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,13 +59,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    using Part = FrameGeometry::Part;
     QList<QAction*> m_systemMenuActions;
     void toggleMaximized();
-    void showSystemMenu();
-    void activateButton(Part part);
+    void updateSystemMenu();
     void updateCursor(Part part);
 
     QWidget* m_client = nullptr;
@@ -59,6 +73,10 @@ private:
     Part m_pressedButton = Part::Outside;
     bool m_buttonShownPressed = false;
     WindowDrag m_drag;
+    QMenu* m_systemMenu = nullptr;
+    QAction* m_ownEntriesEnd = nullptr;
+    QAction* m_restoreAction = nullptr;
+    QAction* m_maximizeAction = nullptr;
 };
 
 } // namespace pw

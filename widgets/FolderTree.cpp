@@ -188,6 +188,9 @@ void FolderTree::fill(const QStringList& subdirectories)
     auto add = [this](const QString& label, const QString& path, const QIcon& icon, int depth) {
         auto* it = new QListWidgetItem(icon, QString(depth * kIndent, u' ') + displayFileName(label), this);
         it->setData(kPathRole, path);
+        // A screen reader reads the folder's name without the indentation, and its path.
+        it->setData(Qt::AccessibleTextRole, displayFileName(label));
+        it->setData(Qt::AccessibleDescriptionRole, displayFileName(path));
         it->setSizeHint(QSize(0, 16));
         return it;
     };
