@@ -1,7 +1,7 @@
 #include "GenerationRun.h"
 
 #include "CaptureLayout.h"
-#include "ImageMapScan.h"
+#include "ImageMap.h"
 #include "LanguageTag.h"
 #include "PageFiles.h"
 #include "PageForms.h"
@@ -191,14 +191,15 @@ public:
         m_image = QImage(capture::kSideWidth, capture::kSideHeight, QImage::Format_RGB32);
         QPainter painter(&m_image);
         for (int x = 0; x < capture::kSideWidth; ++x)
-            painter.fillRect(x, 0, 1, capture::kSideHeight, classicPalette().*kRightEdgeColumns[x]);
+            painter.fillRect(x, 0, 1, capture::kSideHeight, m_site.palette.*kRightEdgeColumns[x]);
         painter.end();
         saveImage(files, kRightPiece);
 
         capture(m_height - capture::kBottomHeight, m_width, capture::kBottomHeight);
         saveImage(files, kBottomPiece);
         if (m_pageForm.styleSheet)
-            put(files, QLatin1String(m_pageForm.styleSheetName), m_pageForm.styleSheet(m_width, m_height));
+            put(files, QLatin1String(m_pageForm.styleSheetName),
+                m_pageForm.styleSheet(m_site.palette, m_width, m_height));
     }
 
 private:
@@ -224,9 +225,10 @@ private:
             .rightHeight = m_height,
             .selected = tab,
             .captions = m_tabs,
-            .areas = scanImageMap(m_image, tab, int(m_tabs.size())),
+            .areas = imageMapAreas(m_window.tabRow()),
             .altText = m_site.alt,
             .language = m_site.language,
+            .palette = m_site.palette,
         };
         for (const MapArea& area : page.areas)
             m_firstUnlinked = std::max(m_firstUnlinked, area.tab + 1);

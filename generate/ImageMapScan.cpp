@@ -7,9 +7,8 @@
 
 namespace pw {
 
-QList<MapArea> scanImageMap(const QImage& strip, int selected, int tabCount)
+QList<MapArea> scanImageMap(const QImage& strip, int selected, int tabCount, const ClassicPalette& pal)
 {
-    const ClassicPalette& pal = classicPalette();
     const QRgb highlight = pal.highlight.rgb(), shadow = pal.shadow.rgb(), darkShadow = pal.darkShadow.rgb();
     const int s = selected;
 

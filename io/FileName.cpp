@@ -2,9 +2,12 @@
 
 #include "core/Exceptions.h"
 
+#include <QDir>
+
 #include <cerrno>
 #include <climits>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pw {
@@ -117,6 +120,20 @@ QString currentFolder()
         if (errno != ERANGE)
             throw InOutError(errno);
     }
+}
+
+QString absoluteFolderPath(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : currentFolder() + u'/' + path);
+    return clean.isEmpty() ? QStringLiteral("/") : clean;
+}
+
+void checkCanEnter(const QString& folder)
+{
+    // "folder/." is looked up inside the folder, so a folder without search permission fails with EACCES.
+    struct stat st {};
+    if (::stat(encodeFileName(folder + QStringLiteral("/.")).constData(), &st) != 0)
+        throw InOutError(errno);
 }
 
 } // namespace pw

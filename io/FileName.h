@@ -19,4 +19,12 @@ QString displayFileName(const QString& name);
 // The working folder, decoded; throws InOutError with the system's reason when it has gone.
 QString currentFolder();
 
+// The folder's path made absolute, a relative one taken from the working folder, and clean: no "."
+// or ".." parts and no doubled or trailing separator, "/" for the root. Throws InOutError when a
+// relative path needs the working folder and it has gone.
+QString absoluteFolderPath(const QString& path);
+// Throws InOutError with the system's error number when there is no such folder or it may not be
+// entered (no search permission).
+void checkCanEnter(const QString& folder);
+
 } // namespace pw

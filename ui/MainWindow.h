@@ -65,6 +65,8 @@ private:
     class Template;
 
     void createControls();
+    // Keeps the controls on the display area inside the part of it that no frame piece shows.
+    void clipControls();
     void setKeyboardOrder();
     void connectHandlers();
 

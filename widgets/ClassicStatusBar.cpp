@@ -1,8 +1,7 @@
 #include "widgets/ClassicStatusBar.h"
 
 #include "look/ClassicMetrics.h"
-#include "look/ClassicPaint.h"
-#include "look/ClassicPalette.h"
+#include "look/WindowPainter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +15,12 @@ ClassicStatusBar::ClassicStatusBar(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
+void ClassicStatusBar::setColors(const ClassicPalette& colors)
+{
+    m_colors = colors;
+    update();
+}
+
 void ClassicStatusBar::setText(const QString& text)
 {
     if (text == m_text)
@@ -24,18 +29,14 @@ void ClassicStatusBar::setText(const QString& text)
     update();
 }
 
-QRect ClassicStatusBar::gripRect() const { return QRect(width() - 12, height() - 12, 12, 12); }
+QRect ClassicStatusBar::gripRect() const { return sizeGripRect(size()); }
 
-QRect ClassicStatusBar::textRect() const { return QRect(4, 0, std::max(0, gripRect().left() - 8), height()); }
+QRect ClassicStatusBar::textRect() const { return statusTextRect(size()); }
 
 void ClassicStatusBar::paintEvent(QPaintEvent*)
 {
-    const ClassicPalette& pal = classicPalette();
     QPainter p(this);
-    p.fillRect(rect(), pal.face);
-    if (!m_text.isEmpty())
-        paint::drawStatusText(p, textRect(), m_text, font(), pal);
-    paint::drawSizeGrip(p, gripRect(), pal);
+    paintStatusBar(p, size(), m_text, font(), m_colors);
 }
 
 void ClassicStatusBar::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/PaletteUser.h"
 #include "widgets/WindowDrag.h"
 
 #include <QWidget>
@@ -8,10 +9,12 @@ namespace pw {
 
 // A status bar without panels: a face-coloured strip with a line of text and the size grip at its
 // right end.
-class ClassicStatusBar : public QWidget {
+class ClassicStatusBar : public QWidget, public PaletteUser {
     Q_OBJECT
 public:
     explicit ClassicStatusBar(QWidget* parent = nullptr);
+
+    void setColors(const ClassicPalette& colors) override;
 
     QString text() const { return m_text; }
     void setText(const QString& text);
@@ -28,6 +31,7 @@ protected:
 private:
     WindowDrag m_drag;
     QString m_text;
+    ClassicPalette m_colors = ClassicPalette::standard();
 };
 
 } // namespace pw
