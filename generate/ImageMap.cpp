@@ -7,7 +7,7 @@
 
 namespace pw {
 
-// The classic pages' image maps are made as the classic program made them, from the sides the tab
+// The classic pages' image maps are those the pages have always had, made from the sides the tab
 // row draws along its bottom line, left to right: a tab's area begins right of its left side and
 // ends left of its right side, and the next tab's area begins at the next left side.
 //
@@ -22,56 +22,42 @@ namespace pw {
 //   drawn gets no area.
 QList<MapArea> imageMapAreas(const TabRowLayout& row)
 {
-    // Strip columns: the window's columns, whose frame lies left of the tab control's.
+    // Strip columns are the control's columns plus the window frame's left border.
     const int offset = FrameGeometry::kBorder;
-    const int frameShadow = offset + row.control.width() + FrameGeometry::kBorder - 2;
-    const int s = row.selected;
-    const TabPlace* const selected = row.place(s);
-    // The strip column of a side in this control column, if the side is drawn.
-    const auto drawnAt = [&](std::optional<int> column) -> std::optional<int> {
-        if (!column || *column < 0 || *column >= row.control.width())
-            return std::nullopt;
-        return *column + offset;
-    };
-    const auto cellOf = [&](int tab) -> std::optional<QRect> {
+    const int width = row.control.width();
+    const int frameShadow = offset + width + FrameGeometry::kBorder - 2;
+    // The control columns of the sides as drawn; a tab that is not drawn has its sides at the
+    // right edge, where nothing is drawn.
+    const auto cellOf = [&](int tab) {
         const TabPlace* place = row.place(tab);
-        return place ? std::optional<QRect>(place->cell) : std::nullopt;
+        return place ? place->cell : QRect(width, 0, 2, 1);
     };
+    const int s = row.selected;
+    const QRect raised = s >= 0 && row.place(s) ? row.place(s)->drawn : QRect(width, 0, 2, 1);
 
     QList<MapArea> areas;
     int left = 0;
     for (int k = 0; k < row.count; ++k) {
-        std::optional<int> leftSide;  // the control column of the side the area begins right of
-        std::optional<int> rightSide; // and of the one it ends left of
-        const std::optional<QRect> cell = cellOf(k);
-        if (k == s + 1 && s >= 0) {
-            leftSide = selected ? std::optional<int>(selected->drawn.right()) : std::nullopt;
-            rightSide = cell ? std::optional<int>(cell->right() - 1) : std::nullopt;
-        } else if (k == s && s > 0) {
-            rightSide = selected ? std::optional<int>(selected->drawn.right() - 1) : std::nullopt;
+        std::optional<int> leftSide = cellOf(k).left(); // highlight
+        int rightSide = cellOf(k).right() - 1;          // shadow
+        bool mayEndAtFrame = true;
+        if (s >= 0 && k == s + 1) {
+            leftSide = raised.right(); // the selected tab's dark shadow
         } else if (k == s) {
-            leftSide = selected->drawn.left();
-            rightSide = selected->drawn.right() - 1;
+            leftSide = s == 0 ? std::optional<int>(raised.left()) : std::nullopt;
+            rightSide = raised.right() - 1;
         } else if (k == s - 1) {
-            leftSide = cell ? std::optional<int>(cell->left()) : std::nullopt;
-            const std::optional<int> end = drawnAt(selected ? std::optional<int>(selected->drawn.left())
-                                                            : std::nullopt);
-            if (!end)
-                break;
-            if (const std::optional<int> begin = drawnAt(leftSide))
-                left = *begin + 1;
-            areas.append({left, *end - 1, k});
-            continue;
-        } else {
-            leftSide = cell ? std::optional<int>(cell->left()) : std::nullopt;
-            rightSide = cell ? std::optional<int>(cell->right() - 1) : std::nullopt;
+            rightSide = raised.left(); // the selected tab's highlight
+            mayEndAtFrame = false;
         }
-        if (const std::optional<int> begin = drawnAt(leftSide))
-            left = *begin + 1;
-        const std::optional<int> end = drawnAt(rightSide);
-        areas.append({left, (end ? *end : frameShadow) - 1, k});
-        if (!end)
+        if (leftSide && *leftSide < width)
+            left = *leftSide + offset + 1;
+        if (rightSide >= width) {
+            if (mayEndAtFrame)
+                areas.append({left, frameShadow - 1, k});
             break;
+        }
+        areas.append({left, rightSide + offset - 1, k});
     }
     return areas;
 }

@@ -3,7 +3,6 @@
 #include "WindowSupport.h"
 #include "app/Identity.h"
 #include "generate/CaptureLayout.h"
-#include "generate/ImageMapScan.h"
 #include "generate/PaintedWindow.h"
 #include "look/FrameGeometry.h"
 #include "ui/MainWindow.h"
@@ -14,6 +13,37 @@
 namespace {
 
 using pw::MapArea;
+
+// The image map as the pages had it when it was found by scanning the colours of the strip's row
+// 42, the tab row's bottom line (the test's own copy of that scan): a tab's left side is
+// highlight, its right side shadow; beside the selected tab, which is drawn over its neighbours,
+// the edges that show are the selected tab's own.
+QList<MapArea> scannedAreas(const QImage& strip, int selected, int tabCount)
+{
+    const pw::ClassicPalette pal = pw::ClassicPalette::standard();
+    const QRgb highlight = pal.highlight.rgb(), shadow = pal.shadow.rgb(), darkShadow = pal.darkShadow.rgb();
+    const int s = selected;
+    QList<MapArea> areas;
+    int k = 0;
+    bool leftWanted = true;
+    QRgb leftColor = highlight;
+    QRgb rightColor = s == 1 ? highlight : shadow;
+    int left = 0;
+    for (int x = 2; x < strip.width() && k < tabCount; ++x) {
+        const QRgb p = strip.pixel(x, pw::capture::kScanRow);
+        if (leftWanted && p == leftColor) {
+            left = x + 1;
+            leftWanted = false;
+        } else if (p == rightColor) {
+            areas.append({left, x - 1, k});
+            ++k;
+            leftWanted = true;
+            leftColor = k == s + 1 ? darkShadow : highlight;
+            rightColor = k == s - 1 ? highlight : shadow;
+        }
+    }
+    return areas;
+}
 
 QString describe(const QList<MapArea>& areas)
 {
@@ -55,7 +85,7 @@ TEST(ImageMap, TheLayoutsAreasAreThoseTheScanFoundInTheWindow)
             for (int s = 0; s < n; ++s) {
                 fx.window().selectTab(s);
                 const QImage strip = fx.windowImage().copy(0, 0, size.width(), pw::capture::kStripHeight);
-                const QList<MapArea> scanned = pw::scanImageMap(strip, s, n);
+                const QList<MapArea> scanned = scannedAreas(strip, s, n);
                 const QList<MapArea> laidOut = pw::imageMapAreas(fx.window().tabControl().rowLayout());
                 EXPECT_EQ(describe(laidOut), describe(scanned)) << "tab " << s << " selected";
             }
@@ -84,7 +114,7 @@ TEST(ImageMap, TheLayoutsAreasAreThoseTheScanFoundAtEveryWidth)
                 painted.selectTab(s);
                 const QImage strip = painted.screen().pixels(QRect(-pw::FrameGeometry::kClientOrigin,
                                                                    QSize(width, pw::capture::kStripHeight)));
-                const QList<MapArea> scanned = pw::scanImageMap(strip, s, n);
+                const QList<MapArea> scanned = scannedAreas(strip, s, n);
                 EXPECT_EQ(describe(pw::imageMapAreas(painted.tabRow())), describe(scanned))
                     << captions.join('|').toStdString() << " at width " << width << ", tab " << s << " selected";
                 ++compared;
@@ -92,6 +122,101 @@ TEST(ImageMap, TheLayoutsAreasAreThoseTheScanFoundAtEveryWidth)
         }
     }
     EXPECT_EQ(compared, 2 * 261 * 8);
+}
+
+// The areas for hand-made rows, a few sides each (in the tab control's columns, which are the strip's
+// less 4), in a control 200 pixels wide: the window's frame has its shadow column at strip column 206.
+TEST(ImageMap, WorkedExamples)
+{
+    struct Tab {
+        int left, width;
+    };
+    const auto row = [](const std::vector<Tab>& tabs, int count, int selected) {
+        pw::TabRowLayout layout;
+        layout.control = QSize(200, 100);
+        layout.count = count;
+        layout.selected = selected;
+        for (int i = 0; i < int(tabs.size()); ++i) {
+            const QRect cell = pw::tabCell(tabs[i].left, tabs[i].width);
+            layout.drawn.append({.index = i,
+                                 .cell = cell,
+                                 .drawn = i == selected ? pw::raisedTabRect(cell) : cell,
+                                 .caption = pw::tabCaptionRect(cell, i == selected),
+                                 .selected = i == selected});
+        }
+        return layout;
+    };
+    const struct {
+        const char* name;
+        pw::TabRowLayout layout;
+        QList<MapArea> areas;
+    } cases[] = {
+        {"no tab selected", row({{2, 30}, {32, 40}}, 2, -1), {{7, 33, 0}, {37, 73, 1}}},
+        {"the first selected: its own left side, the next from its dark shadow",
+         row({{2, 30}, {32, 40}}, 2, 0),
+         {{5, 35, 0}, {38, 73, 1}}},
+        {"the second selected: the first ends at its left side, it begins where the first began",
+         row({{2, 30}, {32, 40}, {72, 20}}, 3, 1),
+         {{7, 33, 0}, {7, 75, 1}, {78, 93, 2}}},
+        {"a tab cut off reaches to the frame's shadow; none after it",
+         row({{2, 150}, {152, 60}}, 3, -1),
+         {{7, 153, 0}, {157, 205, 1}}},
+        {"a row that ends inside: the next tab, past the edge, reaches from the last left side to the frame",
+         row({{2, 100}, {102, 98}}, 3, -1),
+         {{7, 103, 0}, {107, 201, 1}, {107, 205, 2}}},
+        {"the first tab past the edge selected: its raised side reaches in",
+         row({{2, 100}, {102, 99}, {201, 30}}, 3, 2),
+         {{7, 103, 0}, {107, 202, 1}, {107, 205, 2}}},
+        {"a tab selected further out: its left neighbour, cut off, gets none",
+         row({{2, 100}, {102, 98}}, 4, 3),
+         {{7, 103, 0}, {107, 201, 1}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(pw::imageMapAreas(c.layout)), describe(c.areas)) << c.name;
+}
+
+// The pages work only if the areas hold the tabs: for every selected tab, a click on the centre of
+// every fully visible tab's caption lands in that tab's area, and in no area listed before it (a
+// browser takes the first area that holds the point).
+TEST(ImageMap, EveryVisibleTabOfTheRealWindowHasItsArea)
+{
+    const QList<QStringList> captionSets{
+        {"Home"},
+        {"A", "B", "C", "D", "E"},
+        {"Home", "About us", "Products and services", "Contact", "Frequently asked questions", "Imprint", "Site map",
+         "Legal notice"},
+        {"x", "Tab 1", "tab1", "W"},
+    };
+    for (const QStringList& captions : captionSets) {
+        test::MainWindowFixture fx;
+        fx.typeTabs(captions);
+        const pw::ClassicTabControl& tabs = fx.window().tabControl();
+        int visible = 0;
+        for (int s = 0; s < captions.size(); ++s) {
+            fx.window().selectTab(s);
+            const QList<MapArea> areas = pw::imageMapAreas(tabs.rowLayout());
+            visible = 0;
+            for (int t = 0; t < captions.size(); ++t) {
+                if (tabs.tabRect(t).right() + 2 >= tabs.width() - 2)
+                    break; // cut off at the right
+                ++visible;
+                const QPoint center = tabs.captionRect(t).center() + pw::FrameGeometry::kClientOrigin;
+                ASSERT_GE(center.y(), pw::capture::kMapTop);
+                ASSERT_LE(center.y(), pw::capture::kScanRow);
+                int first = -1;
+                for (int a = 0; a < areas.size() && first < 0; ++a)
+                    if (areas[a].left <= center.x() && center.x() <= areas[a].right)
+                        first = a;
+                ASSERT_GE(first, 0) << captions.join("|").toStdString() << ": s=" << s << ", tab " << t
+                                    << " is in no area";
+                EXPECT_EQ(areas[first].tab, t) << captions.join("|").toStdString() << ": s=" << s << ", tab " << t;
+            }
+        }
+        EXPECT_GT(visible, 0);
+        if (captions.size() == 8) {
+            EXPECT_LT(visible, 8) << "the long set must overflow the window";
+        }
+    }
 }
 
 } // namespace
