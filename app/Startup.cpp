@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Identity.h"
 #include "generate/SiteFile.h"
 #include "io/FileName.h"
 #include "ui/MainWindow.h"
@@ -7,8 +8,6 @@
 #include "widgets/ErrorReport.h"
 
 #include <QDir>
-#include <QIcon>
-#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The window icon, as the desktop's menus also find it: XPM is C source.
-#include "resources/paneweaver.xpm"
 
 constexpr char kNoDisplay[] = "paneweaver: no display found (no X11 or Wayland display could be opened)\n";
 
@@ -60,14 +56,7 @@ struct StartupMessages {
 
 namespace pw {
 
-void prepareApplication()
-{
-    QApplication::setApplicationName(QStringLiteral("Paneweaver"));
-    QApplication::setDesktopFileName(QStringLiteral("paneweaver"));
-    // From the pixels compiled in, not through an image reader: that would first look through
-    // Qt's image format plugins, a few milliseconds before the first paint.
-    QApplication::setWindowIcon(QIcon(QPixmap(paneweaver_xpm)));
-}
+void prepareApplication() { nameApplication(); }
 
 std::unique_ptr<pw::Application> startOffscreen(const char* programPath)
 {

@@ -1,9 +1,11 @@
 #include "BatchRun.h"
 
+#include "app/Identity.h"
 #include "core/Exceptions.h"
+#include "generate/GenerationRun.h"
+#include "generate/PaintedWindow.h"
 #include "generate/SiteFile.h"
 #include "io/FileName.h"
-#include "ui/MainWindow.h"
 
 #include <cerrno>
 #include <cstring>
@@ -80,7 +82,7 @@ Site siteOf(const BatchOptions& options)
     return site;
 }
 
-// The folder the set is written to.
+// The folder the set is written to, as the options name it.
 QString destinationOf(const BatchOptions& options)
 {
     if (!options.site.isEmpty())
@@ -112,14 +114,16 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     }
 
     GenerationResult result;
-    MainWindow window;
-    window.show();
     try {
         const QString destination = destinationOf(options);
         const Site site = siteOf(options);
-        window.setDestination(destination);
-        window.setSite(site);
-        result = window.generate({.keepContent = !options.fresh, .replaceEdits = options.replaceEdits});
+        // The folder as an absolute path, each file listed under it: one that cannot be entered
+        // fails here, before the run.
+        const QString folder = absoluteFolderPath(destination);
+        checkCanEnter(folder);
+        PaintedWindow window(site, programIcon());
+        result = runGeneration(site, folder, window,
+                               {.keepContent = !options.fresh, .replaceEdits = options.replaceEdits});
     } catch (const std::exception& e) {
         reporter.sayFailure(e);
         if (dynamic_cast<const PageEditedError*>(&e))

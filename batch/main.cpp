@@ -1,6 +1,6 @@
 #include "BatchOptions.h"
 #include "BatchRun.h"
-#include "app/Startup.h"
+#include "app/Identity.h"
 #include "config-paneweaver.h"
 #include "io/FileName.h"
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // No display is needed: the window is built and rendered off-screen.
-    const auto app = pw::startOffscreen(argv[0]);
+    // No display is needed, nor widgets: the window is painted from the site.
+    const auto app = pw::startWithoutWidgets(argv[0]);
     return pw::batch::runBatch(std::get<pw::batch::BatchOptions>(parsed), std::cout, std::cerr);
 }

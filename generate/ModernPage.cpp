@@ -88,7 +88,8 @@ QStringList tabLinks(const PageContent& page)
     return links;
 }
 
-// window.css with a {{name}} for each of the window's numbers, compiled in from generate/window.css.
+// window.css with a {{name}} for each of the window's numbers and each colour role it is drawn in,
+// compiled in from generate/window.css.
 const QString& windowStyleSheetTemplate()
 {
     static const QString css = [] {
@@ -160,7 +161,7 @@ QByteArray modernPage(const PageContent& page, const QByteArray& content)
     return joinedLines(head).chopped(1) + content + joinedLines(tail);
 }
 
-QByteArray windowStyleSheet(int width, int height)
+QByteArray windowStyleSheet(const ClassicPalette& palette, int width, int height)
 {
     const int side = capture::kSideWidth;
     const std::pair<const char*, QString> values[] = {
@@ -176,6 +177,14 @@ QByteArray windowStyleSheet(int width, int height)
         {"rightPiece", QLatin1String(files::kRightPiece)},
         {"linkTop", percentOf(capture::kMapTop, capture::kStripHeight)},
         {"linkHeight", percentOf(capture::kScanRow - capture::kMapTop + 1, capture::kStripHeight)},
+        {"face", htmlColor(palette.face)},
+        {"highlight", htmlColor(palette.highlight)},
+        {"shadow", htmlColor(palette.shadow)},
+        {"darkShadow", htmlColor(palette.darkShadow)},
+        {"windowText", htmlColor(palette.windowText)},
+        {"link", htmlColor(palette.link)},
+        {"visitedLink", htmlColor(palette.visitedLink)},
+        {"activeLink", htmlColor(palette.activeLink)},
     };
     QString css = windowStyleSheetTemplate();
     for (const auto& [name, value] : values)

@@ -18,8 +18,9 @@ inline constexpr char kModernDefaultContent[] = "\n\n";
 // marked comments as it is, byte for byte.
 QByteArray modernPage(const PageContent& page, const QByteArray& content = QByteArray(kModernDefaultContent));
 
-// The shared stylesheet for a window of the given outer width and height, in window pixels:
-// generate/window.css with the window's numbers filled in.
-QByteArray windowStyleSheet(int width, int height);
+// The shared stylesheet for a window of the given outer width and height, in window pixels, drawn
+// in the palette's colours: generate/window.css with the window's numbers and the colours of the
+// roles it names filled in.
+QByteArray windowStyleSheet(const ClassicPalette& palette, int width, int height);
 
 } // namespace pw

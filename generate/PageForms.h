@@ -20,8 +20,9 @@ struct PageFormTraits {
     bool gifBeside; // whether the site's GIF switch puts a GIF beside every picture
     // The page of one tab, `content` in its content cell or, with none, the form's empty cell.
     QByteArray (*page)(const PageContent& page, const std::optional<QByteArray>& content);
-    // The stylesheet the form's pages share, for a window of the given outer size; null for none.
-    QByteArray (*styleSheet)(int width, int height);
+    // The stylesheet the form's pages share, for a window of the given outer size drawn in the
+    // palette; null for none.
+    QByteArray (*styleSheet)(const ClassicPalette& palette, int width, int height);
     const char* styleSheetName; // its file's name, and so a name no tab's page may take
 };
 

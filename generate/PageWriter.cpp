@@ -56,7 +56,9 @@ QStringList pageLines(const PageContent& page)
         webAddressLine(),
         QStringLiteral("<HTML>"),
         QStringLiteral("<HEAD><TITLE>") + titleText(page.title) + QStringLiteral("</TITLE></HEAD>"),
-        QStringLiteral(R"(<BODY BGCOLOR="#C0C0C0" TEXT="#000000" LINK="#0000FF" VLINK="#800080" ALINK="#FF0000">)"),
+        QStringLiteral(R"(<BODY BGCOLOR="%1" TEXT="%2" LINK="%3" VLINK="%4" ALINK="%5">)")
+            .arg(htmlColor(page.palette.face), htmlColor(page.palette.windowText), htmlColor(page.palette.link),
+                 htmlColor(page.palette.visitedLink), htmlColor(page.palette.activeLink)),
         QStringLiteral("<CENTER>"),
         QStringLiteral("<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0>"),
         QStringLiteral("<TR><TD COLSPAN=3>"),

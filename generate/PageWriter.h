@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ImageMapScan.h"
+#include "ImageMap.h"
+#include "look/ClassicPalette.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,6 +28,8 @@ struct PageContent {
     bool altText = false;
     // The modern form: the html element's lang, a language tag.
     QString language;
+    // The page's colours: the classic page's background, text and links.
+    ClassicPalette palette = ClassicPalette::standard();
 };
 
 // The lines of a tab's classic page.

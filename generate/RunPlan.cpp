@@ -1,7 +1,7 @@
 #include "RunPlan.h"
 
 #include "CaptureLayout.h"
-#include "ImageMapScan.h"
+#include "ImageMap.h"
 #include "LanguageTag.h"
 #include "PageFiles.h"
 #include "PageForms.h"
@@ -87,9 +87,10 @@ public:
                 .rightHeight = height,
                 .selected = i,
                 .captions = tabs,
-                .areas = scanImageMap(strip, i, int(tabs.size())),
+                .areas = imageMapAreas(m_window.tabRow()),
                 .altText = m_plan.site.alt,
                 .language = m_plan.site.language,
+                .palette = m_plan.site.palette,
             };
             for (const MapArea& area : std::as_const(tab.page.areas))
                 firstUnlinked = std::max(firstUnlinked, area.tab + 1);
@@ -113,14 +114,15 @@ public:
         QImage right(capture::kSideWidth, capture::kSideHeight, QImage::Format_RGB32);
         QPainter painter(&right);
         for (int x = 0; x < capture::kSideWidth; ++x)
-            painter.fillRect(x, 0, 1, capture::kSideHeight, classicPalette().*kRightEdgeColumns[x]);
+            painter.fillRect(x, 0, 1, capture::kSideHeight, m_plan.site.palette.*kRightEdgeColumns[x]);
         painter.end();
         m_plan.set += pictures(right, QLatin1String(files::kRightPiece));
 
         m_plan.set += pictures(capture(height - capture::kBottomHeight, width, capture::kBottomHeight),
                                QLatin1String(files::kBottomPiece));
         if (m_form.styleSheet)
-            m_plan.set.append({QLatin1String(m_form.styleSheetName), m_form.styleSheet(width, height)});
+            m_plan.set.append({QLatin1String(m_form.styleSheetName),
+                               m_form.styleSheet(m_plan.site.palette, width, height)});
     }
 
     RunPlan take() { return std::move(m_plan); }

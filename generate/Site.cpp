@@ -46,7 +46,8 @@ void Site::take(const Site& other, Fields fields)
 bool Site::operator==(const Site& other) const
 {
     const auto fields = [](const Site& s) {
-        return std::tie(s.title, s.titleBar, s.size, s.form, s.language, s.gif, s.alt, s.tabs, s.record, s.otherFields);
+        return std::tie(s.title, s.titleBar, s.size, s.form, s.language, s.gif, s.alt, s.tabs, s.palette, s.record,
+                        s.otherFields);
     };
     const auto pagesOf = [](const Site& s) {
         QStringList pages = s.pages;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Defaults.h"
+#include "look/ClassicPalette.h"
 
 #include <QByteArray>
 #include <QFlags>
@@ -40,7 +41,8 @@ struct WriteRecord {
 // file records it, the window shows and edits it, the batch program builds it from its options.
 struct Site {
     // The fields that a change of the site names, one per member below but `titleBar` and
-    // `otherFields`, which follow the title and the site file.
+    // `otherFields`, which follow the title and the site file, and `palette`, which nothing changes
+    // yet.
     enum class Field { Title = 0x1, Size = 0x2, Form = 0x4, Language = 0x8, Gif = 0x10, Alt = 0x20, Tabs = 0x40 };
     Q_DECLARE_FLAGS(Fields, Field)
 
@@ -54,6 +56,9 @@ struct Site {
     bool gif = true;  // a GIF beside every bitmap of the classic form
     bool alt = false; // ALT texts on the classic form's images and areas
     QStringList tabs; // the tabs' captions, in order
+    // The colours the window, its pictures and the pages are drawn in. Every site has the standard
+    // palette: the site file does not record one.
+    ClassicPalette palette = ClassicPalette::standard();
     // For each tab, the stem of the page last written for it (its content lives there): pages[i]
     // belongs to tabs[i]. A tab with no entry, or an empty one, is new. A tab renamed keeps its
     // page, so that the run moves the content to the page of its new name.

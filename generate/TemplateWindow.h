@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/TabRowLayout.h"
+
 namespace pw {
 
 class DrawingSurface;
@@ -14,6 +16,9 @@ public:
     // The client-area surface: origin at the client area's top-left; the frame and title bar lie
     // at negative coordinates.
     virtual const DrawingSurface& screen() const = 0;
+    // Where its tab control lies the tabs now, the selected one in front: the image map is made
+    // from it.
+    virtual TabRowLayout tabRow() const = 0;
 };
 
 } // namespace pw

@@ -2,10 +2,13 @@
 
 #include "core/Exceptions.h"
 
+#include <QDir>
+
 #include <cerrno>
 #include <climits>
 #include <memory>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pw {
@@ -130,6 +133,20 @@ QString homeFolder()
         return decodeFileName(user->pw_dir);
     throw Refusal(QStringLiteral("No home folder is known: HOME is not set, and the user list gives none for this "
                                  "user. The destination is the root folder: choose another before you generate."));
+}
+
+QString absoluteFolderPath(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : currentFolder() + u'/' + path);
+    return clean.isEmpty() ? QStringLiteral("/") : clean;
+}
+
+void checkCanEnter(const QString& folder)
+{
+    // "folder/." is looked up inside the folder, so a folder without search permission fails with EACCES.
+    struct stat st {};
+    if (::stat(encodeFileName(folder + QStringLiteral("/.")).constData(), &st) != 0)
+        throw InOutError(errno);
 }
 
 } // namespace pw

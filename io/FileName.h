@@ -22,5 +22,12 @@ QString currentFolder();
 // The user's home folder: HOME, or where there is none, the home that the user list gives the
 // user running. Throws a Refusal that says so when neither names one.
 QString homeFolder();
+// The folder's path made absolute, a relative one taken from the working folder, and clean: no "."
+// or ".." parts and no doubled or trailing separator, "/" for the root. Throws InOutError when a
+// relative path needs the working folder and it has gone.
+QString absoluteFolderPath(const QString& path);
+// Throws InOutError with the system's error number when there is no such folder or it may not be
+// entered (no search permission).
+void checkCanEnter(const QString& folder);
 
 } // namespace pw

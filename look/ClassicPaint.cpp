@@ -9,13 +9,14 @@ namespace pw::paint {
 
 namespace {
 
-// While it lives, the painter draws text in the font and colour, clipped to the rectangle.
+// While it lives, the painter draws text in the font and colour, clipped to the rectangle within
+// whatever clips it already.
 class TextInRect {
 public:
     TextInRect(QPainter& p, const QRect& r, const QFont& font, const QColor& color) : m_painter(p)
     {
         p.save();
-        p.setClipRect(r);
+        p.setClipRect(r, Qt::IntersectClip);
         p.setFont(font);
         p.setPen(color);
     }

@@ -2,9 +2,9 @@
 
 namespace pw {
 
-const ClassicPalette& classicPalette()
+ClassicPalette ClassicPalette::standard()
 {
-    static const ClassicPalette pal{
+    return {
         .face = QColor(0xC0, 0xC0, 0xC0),
         .highlight = QColor(0xFF, 0xFF, 0xFF),
         .light = QColor(0xC0, 0xC0, 0xC0),
@@ -22,8 +22,10 @@ const ClassicPalette& classicPalette()
         .inactiveCaptionText = QColor(0xC0, 0xC0, 0xC0),
         .folder = QColor(0xFF, 0xFF, 0x00),
         .folderShadow = QColor(0x80, 0x80, 0x00),
+        .link = QColor(0x00, 0x00, 0xFF),
+        .visitedLink = QColor(0x80, 0x00, 0x80),
+        .activeLink = QColor(0xFF, 0x00, 0x00),
     };
-    return pal;
 }
 
 QPalette toQPalette(const ClassicPalette& pal)
@@ -50,5 +52,7 @@ QPalette toQPalette(const ClassicPalette& pal)
     q.setColor(QPalette::Disabled, QPalette::ButtonText, pal.shadow);
     return q;
 }
+
+QString htmlColor(const QColor& color) { return color.name(QColor::HexRgb).toUpper(); }
 
 } // namespace pw

@@ -1,10 +1,12 @@
 #include "WindowSupport.h"
 #include "batch/BatchOptions.h"
+#include "config-paneweaver.h"
 #include "generate/ContentCell.h"
 #include "ui/MainWindow.h"
 #include "widgets/LineEdit.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImageReader>
 #include <QMap>
@@ -358,6 +360,127 @@ TEST(BatchProgram, WarningsAndRefusalsForTabNames)
         EXPECT_EQ(o.err.split('\n', Qt::SkipEmptyParts), c.errLines);
         EXPECT_EQ(filesIn(dir.path()), c.files);
     }
+}
+
+// The sites of the tables below, in both page forms: one to many tabs, long and non-Latin
+// captions and titles, with and without GIFs and ALT texts, the smallest, the usual and a large
+// window. Each is the batch program's arguments.
+QList<QStringList> sitesInBothForms()
+{
+    QStringList twelve{"Home",    "About us", "Products", "Services", "Contact", "FAQ & Help",
+                       "Imprint", "Site map", "News",     "Blog",     "Shop",    "Legal"};
+    const QList<QStringList> sites{
+        {"--title", "One", "Home"},
+        {"--title", "My site", "Home", "About us", "Products", "Contact", "FAQ & Help"},
+        QStringList{"--title", "Twelve"} + twelve,
+        {"--title", "A very long page title that the title bar cuts off before its buttons",
+         "A very long caption for a tab that runs past the window's right edge", "Home"},
+        {"--title", "\u00dcber uns \u2014 \u65e5\u672c\u8a9e\u306e\u30b5\u30a4\u30c8", "\u00dcber uns",
+         "\u65e5\u672c\u8a9e", "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac",
+         "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", "\u0639\u0631\u0628\u064a", "Caf\u00e9"},
+        {"--title", "No GIFs", "--no-gif", "Home", "About"},
+        {"--title", "Alt & <b>", "--alt", "Home", "About & us", "<b>"},
+        {"--title", "Narrow", "--size", "160x300", "W", "WW", "WWW", "WWWW", "WWWWW"},
+        QStringList{"--title", "Large", "--size", "1600x1200"} + twelve + twelve + twelve,
+    };
+    QList<QStringList> both;
+    for (const char* form : {"classic", "modern"})
+        for (const QStringList& site : sites)
+            both.append(QStringList{"--pages", form, "--lang", "en"} + site);
+    return both;
+}
+
+// The batch program paints the window from the site, and the window captures itself: for every
+// site, both write the same files byte for byte, the pictures and frame pieces among them, at any
+// size (the smallest too, whose bottom piece once held pieces of the window's controls).
+TEST(BatchProgram, WritesWhatTheWindowWritesForEverySite)
+{
+    QList<QStringList> sites = sitesInBothForms();
+    for (const char* form : {"classic", "modern"})
+        sites.append({"--pages", form, "--lang", "en", "--size", "160x100", "Home", "About us", "Products", "FAQ"});
+    for (const QStringList& args : sites) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QTemporaryDir byBatch;
+        const Outcome o = runBatchProgram(QStringList{"--quiet", "--out", byBatch.path()} + args, QDir::tempPath());
+        ASSERT_EQ(o.status, 0) << o.err.toStdString();
+
+        const ParsedArguments parsed = parseArguments(args);
+        ASSERT_TRUE(std::holds_alternative<BatchOptions>(parsed));
+        pw::Site site;
+        site.take(std::get<BatchOptions>(parsed).given, std::get<BatchOptions>(parsed).fields);
+        test::MainWindowFixture fx;
+        fx.window().setSite(site);
+        fx.window().generate();
+
+        const QStringList files = filesIn(fx.dir());
+        EXPECT_EQ(files, filesIn(byBatch.path()));
+        for (const QString& f : files)
+            EXPECT_EQ(test::readFile(fx.dir() + "/" + f), test::readFile(byBatch.filePath(f))) << f.toStdString();
+    }
+}
+
+// A digest of what the folder holds but its site file, each page and stylesheet with the program's
+// version taken out, so that a new version makes the same digest.
+QByteArray pageSetDigest(const QString& folder)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const QByteArray version(pw::config::kVersion);
+    for (const QString& name : filesIn(folder)) {
+        if (name == "paneweaver.json")
+            continue;
+        const QByteArray bytes = test::readFile(folder + "/" + name)
+                                     .replace("Paneweaver v" + version, "Paneweaver vVERSION")
+                                     .replace("Paneweaver " + version, "Paneweaver VERSION");
+        digest.addData(name.toUtf8() + '\n' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()
+                       + '\n');
+    }
+    return digest.result().toHex();
+}
+
+// The page sets are those that the batch program wrote when it built the whole main window
+// off-screen and captured it: the digests below were made by that program (version 1.1, before it
+// painted the window without widgets) from these sites. PANEWEAVER_BATCH_UNDER_TEST names another
+// program to make them with.
+TEST(BatchProgram, WritesThePageSetsThatTheWindowOnceMade)
+{
+    const QList<QByteArray> expected{
+        // clang-format off
+        "e5f4d787184ad061ef763d86525d7f31ace480a50339e5cc9e917c022de12ea0",
+        "43b045ed19b505b8f88fd23be39a8cea43e36cdb08c1640e81066b772de3549b",
+        "93027956c581ff5a6ce93e179efe15e4ab1698842102eb46ac657a46ee6b480e",
+        "3040fe59cebd9cac38cdd00c1958a5ecf67088617b6da18e65e90ef897c76703",
+        "0b07c8434f61ec19a1550babfa112b9a5f4a8a829d795e9f53962eb62823986c",
+        "ce999f40d457bb0c1913ef9736dee9295e7484138be200968b1e772c1bcd82f9",
+        "44b8e090ca7fbfe48ac49e9f5141b28947e21b11f1bf5098bf3f8da7fbc3dbd4",
+        "fabbbdce40fd5b3d1f6cc60b020116e821920fa21136dc4b46b41e2e63c1a571",
+        "832d7951c9c1b8c63573e5ec6c0fa5d57847c85e0c24a241702036837c5679fa",
+        "fcce5eb5074401cebeb48230a264c181863db758beab52962429d9b0ba2291e1",
+        "967631cc0642ba131b7456b5dfddc99830c6e3a2998de106d5d866f5c796b41b",
+        "0d4dcc2e6ddc244bd7d9f97d703b31854f70d535d39573ddce6cadfd3f15c32d",
+        "c69d1ba11c96c9db60659e8f4ad4dc682b88df8138d8e656b86bf67e711fbcf0",
+        "4e5dd6106b9e03cedea018d2faf1f2a5003a0706b445a315c61cf84dfa148bb2",
+        "6cb057eebb139fd4a89cd2699ef9e05971bdbf3214be45ea5b805c3498a2f062",
+        "80eac01f01f8c97f5b6691038d1b84b6d77df6deb00d10e25b8bb93a2578ca6d",
+        "9f9364a5056efd01268985a241dd0643f050956093c9c64aa6cf6b006537fae9",
+        "ff565ce773aa20f0f77306e9f91d966a00b23332d0c8848916b351ea5e99d1d6",
+        // clang-format on
+    };
+    const QString program = qEnvironmentVariableIsSet("PANEWEAVER_BATCH_UNDER_TEST")
+                                ? qEnvironmentVariable("PANEWEAVER_BATCH_UNDER_TEST")
+                                : QStringLiteral(PANEWEAVER_BATCH);
+    const QList<QStringList> sites = sitesInBothForms();
+    QStringList made;
+    for (const QStringList& args : sites) {
+        QTemporaryDir dir;
+        const Outcome o = runBatchProgram(QStringList{"--quiet", "--out", dir.path()} + args, QDir::tempPath(), {}, {},
+                                          program);
+        ASSERT_EQ(o.status, 0) << o.err.toStdString();
+        made.append(QString::fromLatin1(pageSetDigest(dir.path())));
+    }
+    QStringList want;
+    for (const QByteArray& digest : expected)
+        want.append(QString::fromLatin1(digest));
+    EXPECT_EQ(made, want) << "made:\n\"" << made.join("\",\n\"").toStdString() << "\",";
 }
 
 // For the same inputs the batch program writes byte for byte the files of the real window driven

@@ -54,7 +54,7 @@ TEST_F(ClassicLook, FrameTitleBarAndDisplayArea)
     const int W = img.width(), H = img.height();
     ASSERT_EQ(QSize(W, H), QSize(485, 308));
     const int cw = W - 8, ch = 262; // tab control
-    const pw::ClassicPalette& pal = pw::classicPalette();
+    const pw::ClassicPalette pal = pw::ClassicPalette::standard();
     expectPixels(img, {
                           // clang-format off
         {"frame, outer top-left line", {0, 0}, Role::Face},
@@ -142,8 +142,9 @@ TEST_F(ClassicLook, TabRowWithAndWithoutSelection)
         expectPixels(img, cases);
 
         // Row 19 shows nothing but the tabs' sides in a shade: no caption text, no focus marking.
-        const std::set<QRgb> shades{pw::classicPalette().highlight.rgb(), pw::classicPalette().shadow.rgb(),
-                                    pw::classicPalette().darkShadow.rgb()};
+        const std::set<QRgb> shades{pw::ClassicPalette::standard().highlight.rgb(),
+                                    pw::ClassicPalette::standard().shadow.rgb(),
+                                    pw::ClassicPalette::standard().darkShadow.rgb()};
         for (int x = 0; x < tabs().width(); ++x) {
             const QRgb c = img.pixel(inWindow(x, 19));
             EXPECT_EQ(shades.count(c) == 1, sides.count(x) == 1) << "row 19, column " << x;
@@ -201,7 +202,7 @@ TEST_F(ClassicLook, BoldCaptionLettersStandApart)
         fx.window().setCaption(caption);
         const QImage img = fx.windowImage();
         const QRect text = pw::FrameGeometry(img.size()).captionTextRect();
-        const auto runs = inkColumnRuns(img, text, pw::classicPalette().activeCaptionText);
+        const auto runs = inkColumnRuns(img, text, pw::ClassicPalette::standard().activeCaptionText);
         QString letters = caption;
         letters.remove(u' ');
         EXPECT_EQ(runs.size(), letters.size()) << caption.toStdString();
@@ -215,7 +216,7 @@ TEST_F(ClassicLook, BoldCaptionIsTheRegularTextDoubleStruck)
     const QImage img = fx.windowImage();
     const QRect text = pw::FrameGeometry(img.size()).captionTextRect();
     const QFontMetrics fm(pw::classicCaptionFont());
-    const QColor ink = pw::classicPalette().activeCaptionText;
+    const QColor ink = pw::ClassicPalette::standard().activeCaptionText;
     const auto runs = inkColumnRuns(img, text, ink);
     ASSERT_EQ(runs.size(), 6);
     const QString letters = QStringLiteral("Mysite");
@@ -241,7 +242,7 @@ TEST_F(ClassicLook, LongBoldCaptionEndsInAnEllipsisBeforeTheButtons)
     const QImage img = fx.windowImage();
     const pw::FrameGeometry g(img.size());
     const QRect text = g.captionTextRect();
-    const QColor ink = pw::classicPalette().activeCaptionText;
+    const QColor ink = pw::ClassicPalette::standard().activeCaptionText;
     const auto runs = inkColumnRuns(img, text.adjusted(0, 0, g.minimizeButton().left() - 1 - text.right(), 0), ink);
     ASSERT_GE(runs.size(), 2);
     EXPECT_LE(runs.last().second, text.right());
@@ -278,8 +279,8 @@ TEST_F(ClassicLook, CaptionTextAtScaleTwoIsTwiceAsLarge)
 {
     const QString caption = QStringLiteral("My site");
     fx.window().setCaption(caption);
-    const QColor ink = pw::classicPalette().inactiveCaptionText;
-    const QColor activeInk = pw::classicPalette().activeCaptionText;
+    const QColor ink = pw::ClassicPalette::standard().inactiveCaptionText;
+    const QColor activeInk = pw::ClassicPalette::standard().activeCaptionText;
     auto inkBox = [&](const QImage& img, int factor) {
         const QRect text = pw::FrameGeometry(fx.window().size()).captionTextRect();
         const QRect area(text.topLeft() * factor, text.size() * factor);

@@ -54,6 +54,7 @@ public:
 
     void selectTab(int index) override { selections.push_back(index); }
     const pw::DrawingSurface& screen() const override { return surface; }
+    pw::TabRowLayout tabRow() const override { return {}; } // no tab in the window: no image map
 
     pw::Site site() const
     {
@@ -116,7 +117,7 @@ TEST(GenerationRun, CopiesTheRectanglesOfEachImageInOrder)
 
         const QImage right = test::readImage(dir.filePath("windowrightside.bmp"));
         ASSERT_EQ(right.size(), QSize(8, 6));
-        const QColor face = pw::classicPalette().face;
+        const QColor face = pw::ClassicPalette::standard().face;
         const QColor columns[8] = {face, face, QColor(0x80, 0x80, 0x80), Qt::black,
                                    face, face, QColor(0x80, 0x80, 0x80), Qt::black};
         for (int y = 0; y < 6; ++y)
@@ -193,7 +194,7 @@ TEST_F(GenerateOnTheWindow, EachStripShowsItsOwnTabSelected)
     fx.typeTabs(names);
     clickGenerate();
     const pw::ClassicTabControl& tabs = *fx.ui().tabs;
-    const QColor highlight = pw::classicPalette().highlight, dark = pw::classicPalette().darkShadow;
+    const QColor highlight = pw::ClassicPalette::standard().highlight, dark = pw::ClassicPalette::standard().darkShadow;
     for (int i = 0; i < names.size(); ++i) {
         const QImage strip = test::readImage(file(QStringList{"home.bmp", "aboutus.bmp", "contact.bmp"}[i]));
         ASSERT_EQ(strip.size(), QSize(485, 45));
@@ -228,7 +229,7 @@ TEST_F(GenerateOnTheWindow, FramePiecesAreTheWindowsOwnPixelsAtAnySize)
         // The bottom piece holds the display area's last rows, the status bar and the frame.
         EXPECT_EQ(QColor(bottom.pixel(100, 25)), QColor(Qt::black));
         EXPECT_EQ(QColor(bottom.pixel(100, 2)), QColor(Qt::black));
-        EXPECT_EQ(QColor(bottom.pixel(100, 1)), pw::classicPalette().shadow);
+        EXPECT_EQ(QColor(bottom.pixel(100, 1)), pw::ClassicPalette::standard().shadow);
         QTest::mouseClick(fx.ui().clearButton, Qt::LeftButton);
     }
 }

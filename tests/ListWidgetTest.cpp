@@ -179,7 +179,7 @@ TEST_F(ListWidgetTest, TheEditorsTextStandsWhereTheEntrysText)
     QTest::keyClicks(editor(), "Startgy");
     const QImage image = list->viewport()->grab().toImage();
     const QRect entry = list->visualItemRect(list->item(0)), edited = list->visualItemRect(list->item(1));
-    auto ink = [&](QPoint at) { return QColor(image.pixel(at)) == pw::classicPalette().windowText; };
+    auto ink = [&](QPoint at) { return QColor(image.pixel(at)) == pw::ClassicPalette::standard().windowText; };
     QRect inked;
     for (int y = entry.top(); y <= entry.bottom(); ++y)
         for (int x = entry.left(); x <= entry.right(); ++x)

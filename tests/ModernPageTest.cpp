@@ -7,6 +7,7 @@
 #include "generate/PageWriter.h"
 #include "generate/Windows1252.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -243,7 +244,7 @@ TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        const QByteArray css = pw::windowStyleSheet(c.width, c.height);
+        const QByteArray css = pw::windowStyleSheet(pw::ClassicPalette::standard(), c.width, c.height);
         for (const QByteArray& part : c.expected)
             EXPECT_EQ(occurrences(css, part), 1) << part.toStdString();
         EXPECT_EQ(occurrences(css, "@media (width < " + QByteArray::number(c.width) + "px)"),
@@ -256,7 +257,7 @@ TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
     }
 
     // The pieces are sharp at full size and smooth below it; the links span the tabs' rows.
-    const QByteArray css = pw::windowStyleSheet(485, 308);
+    const QByteArray css = pw::windowStyleSheet(pw::ClassicPalette::standard(), 485, 308);
     const qsizetype media = css.indexOf("@media");
     EXPECT_EQ(occurrences(css.left(media), "image-rendering: pixelated;"), 1);
     EXPECT_EQ(occurrences(css.mid(media), "image-rendering: auto;"), 1);
@@ -265,6 +266,49 @@ TEST(ModernPage, StyleSheetKnowsTheWindowsSize)
     EXPECT_EQ(occurrences(css, "url(windowrightside.png)"), 2);
     EXPECT_EQ(occurrences(css, "  top: 60%;\n  height: 35.5556%;\n"), 1); // rows 27 to 42 of 45
     EXPECT_EQ(occurrences(css, ":focus-visible {\n  outline: 1px dotted #000000;"), 1);
+}
+
+// Both forms' colours are the palette's: the classic page's body and the stylesheet name its roles,
+// and the stylesheet holds no colour of its own.
+TEST(ModernPage, ColoursComeFromThePalette)
+{
+    static const QRegularExpression hexColour(QStringLiteral("#[0-9A-Fa-f]{3,8}\\b"));
+    QFile templateFile(QStringLiteral(":/paneweaver/window.css"));
+    ASSERT_TRUE(templateFile.open(QIODevice::ReadOnly));
+    const QString cssTemplate = QString::fromUtf8(templateFile.readAll());
+    EXPECT_FALSE(hexColour.match(cssTemplate).hasMatch()) << "the template names roles, never colours";
+    EXPECT_TRUE(cssTemplate.contains("background: {{face}};"));
+
+    const pw::ClassicPalette standard = pw::ClassicPalette::standard();
+    const QByteArray standardCss = pw::windowStyleSheet(standard, 485, 308);
+    EXPECT_EQ(occurrences(standardCss, "  background: #C0C0C0;\n  color: #000000;\n"), 1) << "the page's face and text";
+
+    pw::ClassicPalette other = standard;
+    other.face = QColor(0x11, 0x22, 0x33);
+    other.highlight = QColor(0x44, 0x55, 0x66);
+    other.shadow = QColor(0x77, 0x88, 0x99);
+    other.darkShadow = QColor(0xAA, 0xBB, 0xCC);
+    other.windowText = QColor(0xDD, 0xEE, 0xFF);
+    other.link = QColor(0x01, 0x02, 0x03);
+    other.visitedLink = QColor(0x04, 0x05, 0x06);
+    other.activeLink = QColor(0x07, 0x08, 0x09);
+    const QString css = QString::fromUtf8(pw::windowStyleSheet(other, 485, 308));
+    QStringList colours;
+    for (const QRegularExpressionMatch& m : hexColour.globalMatch(css))
+        colours.append(m.captured());
+    colours.removeDuplicates();
+    colours.sort();
+    EXPECT_EQ(colours,
+              QStringList({"#010203", "#040506", "#070809", "#112233", "#445566", "#778899", "#AABBCC", "#DDEEFF"}))
+        << "every colour of the stylesheet is one of the palette's roles";
+
+    pw::PageContent page = threeTabs();
+    page.palette = other;
+    EXPECT_TRUE(pw::pageLines(page).contains(
+        R"(<BODY BGCOLOR="#112233" TEXT="#DDEEFF" LINK="#010203" VLINK="#040506" ALINK="#070809">)"));
+    page.palette = standard;
+    EXPECT_TRUE(pw::pageLines(page).contains(
+        R"(<BODY BGCOLOR="#C0C0C0" TEXT="#000000" LINK="#0000FF" VLINK="#800080" ALINK="#FF0000">)"));
 }
 
 } // namespace

@@ -10,9 +10,6 @@
 
 namespace {
 
-using namespace test::stripColors;
-using test::stripWith;
-
 // Writes the page into the folder as a run does.
 void writePage(const QTemporaryDir& dir, const QString& name, const pw::PageContent& page,
                const std::optional<QByteArray>& content = std::nullopt)
@@ -40,7 +37,7 @@ TEST(PageWriter, WritesThePageTemplateByteForByte)
                                .height = 320,
                                .selected = 0,
                                .captions = tabs,
-                               .areas = pw::scanImageMap(stripWith(500, {{4, W}, {40, G}, {41, B}, {70, G}}), 0, 2)};
+                               .areas = {{5, 39, 0}, {42, 69, 1}}};
     writePage(dir, "home.html", page);
 
     const QStringList expected{
@@ -106,12 +103,8 @@ TEST(PageWriter, PageWithoutAreasAndTitlesShownAsTyped)
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
-        const pw::PageContent content{.title = c.title,
-                                      .width = 485,
-                                      .height = 308,
-                                      .selected = 0,
-                                      .captions = {"Caf\u00e9"},
-                                      .areas = pw::scanImageMap(stripWith(2, {}), 0, 1)};
+        const pw::PageContent content{
+            .title = c.title, .width = 485, .height = 308, .selected = 0, .captions = {"Caf\u00e9"}, .areas = {}};
         writePage(dir, "caf.html", content);
         const QByteArray page = test::readFile(dir.filePath("caf.html"));
         const QList<QByteArray> lines = page.split('\n');

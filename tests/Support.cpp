@@ -117,15 +117,6 @@ QByteArray withContentCell(const QByteArray& page, const QByteArray& content)
     return QByteArray(page).replace(from, page.indexOf(kEnd) - from, content);
 }
 
-QImage stripWith(int width, const std::vector<std::pair<int, QRgb>>& marks)
-{
-    QImage strip(width, 45, QImage::Format_RGB32);
-    strip.fill(stripColors::Face);
-    for (auto [x, color] : marks)
-        strip.setPixel(x, 42, color);
-    return strip;
-}
-
 ProgramRun runWithoutDisplay(const QString& program, const QStringList& args, const QString& workingDir,
                              const std::function<void()>& inChild, const QString& stdoutFile)
 {

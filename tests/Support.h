@@ -73,14 +73,6 @@ QByteArray contentCell(const QByteArray& page);
 // The page with `content` in place of the bytes between its marks, as a user editing the page puts it there.
 QByteArray withContentCell(const QByteArray& page, const QByteArray& content);
 
-// A tab strip of the given width whose row 42, the row the image-map scan reads, is face grey but for the listed
-// columns; stripColors holds the edge colours the scan looks for.
-QImage stripWith(int width, const std::vector<std::pair<int, QRgb>>& marks);
-namespace stripColors {
-inline constexpr QRgb W = qRgb(0xFF, 0xFF, 0xFF), G = qRgb(0x80, 0x80, 0x80), B = qRgb(0, 0, 0);
-inline constexpr QRgb Face = qRgb(0xC0, 0xC0, 0xC0); // the classic button face
-} // namespace stripColors
-
 // What a program run printed, and its exit status: -1 when it did not finish within a minute, -2 when it crashed.
 struct ProgramRun {
     int status;

@@ -32,7 +32,7 @@ QWidget* nextTabStop(QWidget* from)
 
 QColor colorOf(Role role)
 {
-    const pw::ClassicPalette& p = pw::classicPalette();
+    const pw::ClassicPalette p = pw::ClassicPalette::standard();
     switch (role) {
     case Role::Face: return p.face;
     case Role::Highlight: return p.highlight;

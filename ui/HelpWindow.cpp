@@ -2,7 +2,6 @@
 
 #include "config-paneweaver.h"
 #include "generate/ProjectAddresses.h"
-#include "look/ClassicPalette.h"
 #include "widgets/PushButton.h"
 
 #include <QPlainTextEdit>
@@ -10,9 +9,10 @@
 
 namespace pw {
 
-HelpWindow::HelpWindow(QWidget* owner)
+HelpWindow::HelpWindow(const ClassicPalette& colors, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    setPalette(toQPalette(colors));
     setWindowTitle(QStringLiteral("Help"));
     setFixedSize(325, 203);
     move(218, 234);
@@ -28,7 +28,7 @@ HelpWindow::HelpWindow(QWidget* owner)
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->document()->setDocumentMargin(0);
     QPalette textPalette = text->palette();
-    textPalette.setColor(QPalette::Base, classicPalette().face);
+    textPalette.setColor(QPalette::Base, colors.face);
     text->setPalette(textPalette);
     text->setPlainText(helpLines().join(u'\n'));
     // A screen reader reads the text as it reads any read-only text field.

@@ -2,10 +2,12 @@
 
 #include "HelpWindow.h"
 #include "core/ControlCharacters.h"
+#include "generate/CaptureLayout.h"
 #include "generate/SiteDocument.h"
 #include "generate/SiteFile.h"
 #include "generate/TemplateWindow.h"
 #include "io/FileName.h"
+#include "look/WindowPainter.h"
 #include "widgets/ClassicStatusBar.h"
 #include "widgets/ClassicTabControl.h"
 #include "widgets/FolderTree.h"
@@ -64,6 +66,17 @@ public:
     }
 };
 
+// Where the controls on the display area may draw, in the tab control's pixels: inside the display
+// area's edges and clear of every column and row the page set's frame pieces are cut from, so that
+// the pieces show the window's frame alone at every size of the window.
+QRect controlsArea(QSize tabControl)
+{
+    const int side = capture::kSideWidth - FrameGeometry::kBorder;
+    const int top = capture::kStripHeight - FrameGeometry::kClientTop;
+    const int bottom = capture::kBottomHeight - metrics::kStatusBarHeight - FrameGeometry::kBorder;
+    return QRect(side, top, tabControl.width() - 2 * side, tabControl.height() - top - bottom);
+}
+
 LineEdit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
     auto* edit = named(new LineEdit(text, parent), name, geometry);
@@ -81,6 +94,7 @@ public:
 
     void selectTab(int index) override { m_window.selectTab(index); }
     const DrawingSurface& screen() const override { return m_screen; }
+    TabRowLayout tabRow() const override { return m_window.tabControl().rowLayout(); }
 
 private:
     MainWindow& m_window;
@@ -92,6 +106,8 @@ MainWindow::MainWindow(QWidget* parent) : ClassicWindow(parent), m_document(new 
     setCaption(m_document->site().caption());
     resize(m_document->site().size);
     createControls();
+    setColors(m_document->site().palette);
+    clipControls();
     setKeyboardOrder();
     connectHandlers();
 }
@@ -160,6 +176,18 @@ void MainWindow::describeControls()
     m_folderTree->setAccessibleName(tr("Destination folder"));
     m_folderTree->setAccessibleDescription(
         tr("The path down to the destination folder, then its subfolders. Enter opens the picked folder"));
+}
+
+void MainWindow::clipControls()
+{
+    const QRect area = controlsArea(tabControlRect(size()).size());
+    for (QWidget* control : m_tabs->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect shown = area.translated(-control->pos()) & control->rect();
+        if (shown == control->rect())
+            control->clearMask();
+        else // one wholly outside gets a mask outside itself: an empty mask would be none
+            control->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown));
+    }
 }
 
 void MainWindow::setKeyboardOrder()
@@ -255,6 +283,7 @@ void MainWindow::showSite()
     for (const QString& tab : site.tabs)
         m_tabs->addTab(tab);
     m_tabNameEdit->clear();
+    setColors(site.palette);
     resize(site.size);
     showCaption();
     clearStatus();
@@ -377,6 +406,7 @@ void MainWindow::onResized()
     m_widthText->setText(QString::number(width()));
     m_widthText->adjustSize();
     m_widthText->setAccessibleName(tr("Width: %1").arg(width()));
+    clipControls();
     clearStatus();
 }
 
@@ -396,7 +426,7 @@ void MainWindow::onGenerateClicked()
 HelpWindow& MainWindow::helpWindow() const
 {
     if (!m_helpWindow)
-        m_helpWindow = new HelpWindow(const_cast<MainWindow*>(this));
+        m_helpWindow = new HelpWindow(colors(), const_cast<MainWindow*>(this));
     return *m_helpWindow;
 }
 

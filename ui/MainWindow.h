@@ -66,6 +66,8 @@ private:
 
     void createControls();
     void describeControls();
+    // Keeps the controls on the display area inside the part of it that no frame piece shows.
+    void clipControls();
     void setKeyboardOrder();
     void connectHandlers();
 

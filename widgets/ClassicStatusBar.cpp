@@ -1,8 +1,7 @@
 #include "widgets/ClassicStatusBar.h"
 
 #include "look/ClassicMetrics.h"
-#include "look/ClassicPaint.h"
-#include "look/ClassicPalette.h"
+#include "look/WindowPainter.h"
 #include "widgets/Accessibility.h"
 
 #include <QAccessible>
@@ -21,6 +20,12 @@ ClassicStatusBar::ClassicStatusBar(QWidget* parent) : QWidget(parent)
     setFixedHeight(metrics::kStatusBarHeight);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void ClassicStatusBar::setColors(const ClassicPalette& colors)
+{
+    m_colors = colors;
+    update();
 }
 
 void ClassicStatusBar::setText(const QString& text)
@@ -79,18 +84,14 @@ void ClassicStatusBar::focusOutEvent(QFocusEvent* event)
     QToolTip::hideText();
 }
 
-QRect ClassicStatusBar::gripRect() const { return QRect(width() - 12, height() - 12, 12, 12); }
+QRect ClassicStatusBar::gripRect() const { return sizeGripRect(size()); }
 
-QRect ClassicStatusBar::textRect() const { return QRect(4, 0, std::max(0, gripRect().left() - 8), height()); }
+QRect ClassicStatusBar::textRect() const { return statusTextRect(size()); }
 
 void ClassicStatusBar::paintEvent(QPaintEvent*)
 {
-    const ClassicPalette& pal = classicPalette();
     QPainter p(this);
-    p.fillRect(rect(), pal.face);
-    if (!m_text.isEmpty())
-        paint::drawStatusText(p, textRect(), m_text, font(), pal);
-    paint::drawSizeGrip(p, gripRect(), pal);
+    paintStatusBar(p, size(), m_text, font(), m_colors);
 }
 
 void ClassicStatusBar::mousePressEvent(QMouseEvent* event)

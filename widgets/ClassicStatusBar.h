@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/PaletteUser.h"
 #include "widgets/WindowDrag.h"
 
 #include <QWidget>
@@ -10,10 +11,12 @@ namespace pw {
 // right end. While it holds a message it is the window's last Tab stop: the focus (and Space or
 // Enter then) shows its tooltip, the whole message, to those who cannot hover over it. A new
 // message is announced to assistive technology.
-class ClassicStatusBar : public QWidget {
+class ClassicStatusBar : public QWidget, public PaletteUser {
     Q_OBJECT
 public:
     explicit ClassicStatusBar(QWidget* parent = nullptr);
+
+    void setColors(const ClassicPalette& colors) override;
 
     QString text() const { return m_text; }
     void setText(const QString& text);
@@ -37,6 +40,7 @@ private:
     WindowDrag m_drag;
     QString m_text;
     bool m_tipOnKeyRelease = false;
+    ClassicPalette m_colors = ClassicPalette::standard();
 };
 
 } // namespace pw

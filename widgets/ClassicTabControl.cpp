@@ -1,8 +1,7 @@
 #include "widgets/ClassicTabControl.h"
 
 #include "look/ClassicMetrics.h"
-#include "look/ClassicPaint.h"
-#include "look/ClassicPalette.h"
+#include "look/WindowPainter.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -16,6 +15,12 @@ ClassicTabControl::ClassicTabControl(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClassicTabControl::setColors(const ClassicPalette& colors)
+{
+    m_colors = colors;
+    update();
 }
 
 void ClassicTabControl::addTab(const QString& caption)
@@ -84,10 +89,7 @@ void ClassicTabControl::setCurrentIndex(int index)
     emit currentChanged(m_current);
 }
 
-int ClassicTabControl::tabWidth(int index) const
-{
-    return QFontMetrics(font()).horizontalAdvance(m_tabs.at(index)) + 2 * metrics::kTabCaptionPadding;
-}
+int ClassicTabControl::tabWidth(int index) const { return pw::tabWidth(m_tabs.at(index), QFontMetrics(font())); }
 
 int ClassicTabControl::tabLeft(int index) const
 {
@@ -106,74 +108,24 @@ void ClassicTabControl::forgetLeftsFrom(int index)
         m_lefts.resize(index + 1);
 }
 
-QRect ClassicTabControl::tabRectAt(int left, int width) { return QRect(left, 2, width, metrics::kTabRowBottom - 1); }
+TabRowLayout ClassicTabControl::rowLayout() const { return layTabRow(m_tabs, size(), QFontMetrics(font()), m_current); }
 
-QRect ClassicTabControl::tabRect(int index) const { return tabRectAt(tabLeft(index), tabWidth(index)); }
+QRect ClassicTabControl::tabRect(int index) const { return tabCell(tabLeft(index), tabWidth(index)); }
 
-QRect ClassicTabControl::selectedTabRect(int index) const { return tabRect(index).adjusted(-2, -2, 2, 0); }
+QRect ClassicTabControl::selectedTabRect(int index) const { return raisedTabRect(tabRect(index)); }
 
-QRect ClassicTabControl::captionRect(int index) const { return captionRectIn(tabRect(index), index); }
+QRect ClassicTabControl::captionRect(int index) const { return tabCaptionRect(tabRect(index), index == m_current); }
 
-QRect ClassicTabControl::captionRectIn(const QRect& tab, int index) const
-{
-    const QRect rows(tab.left(), 4, tab.width(), 14);
-    return index == m_current ? rows.translated(0, -1) : rows;
-}
+QRect ClassicTabControl::focusRect() const { return m_current < 0 ? QRect() : tabFocusRect(tabRect(m_current)); }
 
-QRect ClassicTabControl::focusRect() const
-{
-    if (m_current < 0)
-        return {};
-    const QRect tab = tabRect(m_current);
-    return QRect(tab.left() + 2, 4, tab.width() - 4, 14);
-}
+QRect ClassicTabControl::displayRect() const { return tabDisplayRect(size()); }
 
-QRect ClassicTabControl::displayRect() const
-{
-    return QRect(0, metrics::kTabRowBottom + 1, width(), std::max(0, height() - metrics::kTabRowBottom - 1));
-}
-
-QList<QRect> ClassicTabControl::shownTabRects() const
-{
-    QList<QRect> rects;
-    for (int i = 0, x = metrics::kFirstTabX; i < count() && x < width(); ++i) {
-        rects.append(tabRectAt(x, tabWidth(i)));
-        x += rects.last().width();
-    }
-    return rects;
-}
-
-int ClassicTabControl::tabAt(QPoint pos) const
-{
-    if (m_current >= 0 && selectedTabRect(m_current).contains(pos))
-        return m_current;
-    const QList<QRect> rects = shownTabRects();
-    for (int i = 0; i < rects.size(); ++i)
-        if (rects.at(i).contains(pos))
-            return i;
-    return -1;
-}
+int ClassicTabControl::tabAt(QPoint pos) const { return rowLayout().tabAt(pos); }
 
 void ClassicTabControl::paintEvent(QPaintEvent*)
 {
-    const ClassicPalette& pal = classicPalette();
     QPainter p(this);
-    p.fillRect(QRect(0, 0, width(), metrics::kTabRowBottom + 1), pal.face);
-    paint::drawSoftRaisedEdge(p, displayRect(), pal);
-
-    const QList<QRect> rects = shownTabRects();
-    for (int i = 0; i < rects.size(); ++i) {
-        if (i == m_current)
-            continue;
-        paint::drawTab(p, rects.at(i), pal, {.selected = false});
-        paint::drawTabCaption(p, captionRectIn(rects.at(i), i), m_tabs.at(i), font(), pal);
-    }
-    if (m_current >= 0) {
-        paint::drawTab(p, selectedTabRect(m_current), pal, {.selected = true});
-        paint::drawTabCaption(p, captionRect(m_current), m_tabs.at(m_current), font(), pal);
-        if (hasFocus())
-            paint::drawFocusRect(p, focusRect(), pal);
-    }
+    paintTabRow(p, rowLayout(), m_tabs, font(), m_colors, hasFocus());
 }
 
 void ClassicTabControl::mousePressEvent(QMouseEvent* event)

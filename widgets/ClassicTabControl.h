@@ -1,5 +1,8 @@
 #pragma once
 
+#include "look/TabRowLayout.h"
+#include "widgets/PaletteUser.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -8,10 +11,12 @@ namespace pw {
 // One row of tabs over a single shared display area. tabs() holds the captions in order, shown
 // literally; currentIndex() is the selected tab, -1 for none. Tabs that do not fit are cut off at
 // the right edge; the row never scrolls.
-class ClassicTabControl : public QWidget {
+class ClassicTabControl : public QWidget, public PaletteUser {
     Q_OBJECT
 public:
     explicit ClassicTabControl(QWidget* parent = nullptr);
+
+    void setColors(const ClassicPalette& colors) override;
 
     const QStringList& tabs() const { return m_tabs; }
     int count() const { return int(m_tabs.size()); }
@@ -26,6 +31,9 @@ public:
     int currentIndex() const { return m_current; }
     // Only the selected tab changes; nothing else in the window reacts.
     void setCurrentIndex(int index);
+
+    // Where the tabs and the display area lie now, in control coordinates: what the control draws.
+    TabRowLayout rowLayout() const;
 
     // Geometry in control coordinates.
     int tabWidth(int index) const;
@@ -59,13 +67,10 @@ protected:
 private:
     int tabLeft(int index) const;
     void forgetLeftsFrom(int index);
-    static QRect tabRectAt(int left, int width);
-    QRect captionRectIn(const QRect& tab, int index) const;
-    // The rectangles of the tabs that begin inside the control, as drawn when not selected.
-    QList<QRect> shownTabRects() const;
 
     QStringList m_tabs;
     int m_current = -1;
+    ClassicPalette m_colors = ClassicPalette::standard();
     mutable QList<int> m_lefts; // where the first tabs begin, as far as measured
 };
 

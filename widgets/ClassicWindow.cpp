@@ -1,8 +1,8 @@
 #include "widgets/ClassicWindow.h"
 
-#include "look/ClassicPaint.h"
-#include "look/ClassicPalette.h"
+#include "look/WindowPainter.h"
 #include "look/font/ClassicFont.h"
+#include "widgets/PaletteUser.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -65,33 +65,34 @@ void ClassicWindow::setCaption(const QString& caption)
     emit captionChanged();
 }
 
+void ClassicWindow::setColors(const ClassicPalette& colors)
+{
+    if (colors != m_colors) {
+        m_colors = colors;
+        setPalette(toQPalette(colors));
+        update();
+    }
+    for (QWidget* child : findChildren<QWidget*>())
+        if (auto* user = dynamic_cast<PaletteUser*>(child))
+            user->setColors(colors);
+}
+
 void ClassicWindow::setPaintAsActive(bool on) { m_paintAsActive = on; }
 
 bool ClassicWindow::paintsActive() const { return m_paintAsActive || isActiveWindow(); }
 
 void ClassicWindow::paintEvent(QPaintEvent*)
 {
-    const ClassicPalette& pal = classicPalette();
-    const FrameGeometry g = frame();
-    const paint::CaptionState caption{paintsActive()};
     QPainter p(this);
-    paint::drawWindowFrame(p, g.outerRect(), pal);
-    p.fillRect(QRect(g.captionBar().left(), g.captionBar().bottom() + 1, g.captionBar().width(), 1), pal.face);
-    paint::drawCaptionBar(p, g.captionBar(), pal, caption);
-    const QIcon icon = windowIcon().isNull() ? QApplication::windowIcon() : windowIcon();
-    if (!icon.isNull())
-        p.drawPixmap(g.iconRect(), icon.pixmap(g.iconRect().size(), 1.0));
-    paint::drawCaptionText(p, g.captionTextRect(), m_caption, classicCaptionFont(), pal, caption);
-
-    const bool maximized = isMaximized();
-    const auto pressed = [this](Part part) {
-        return paint::ButtonState{m_pressedButton == part && m_buttonShownPressed};
-    };
-    paint::drawCaptionButton(p, g.minimizeButton(), pal, paint::CaptionGlyph::Minimize, pressed(Part::MinimizeButton));
-    paint::drawCaptionButton(p, g.maximizeButton(), pal,
-                             maximized ? paint::CaptionGlyph::Restore : paint::CaptionGlyph::Maximize,
-                             pressed(Part::MaximizeButton));
-    paint::drawCaptionButton(p, g.closeButton(), pal, paint::CaptionGlyph::Close, pressed(Part::CloseButton));
+    paintFrame(p,
+               {.size = size(),
+                .caption = m_caption,
+                .active = paintsActive(),
+                .maximized = isMaximized(),
+                .icon = windowIcon().isNull() ? QApplication::windowIcon() : windowIcon(),
+                .captionFont = classicCaptionFont(),
+                .pressedButton = m_buttonShownPressed ? m_pressedButton : Part::Outside},
+               m_colors);
 }
 
 void ClassicWindow::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/ClassicPalette.h"
 #include "look/FrameGeometry.h"
 #include "widgets/WindowDrag.h"
 
@@ -23,6 +24,11 @@ public:
 
     QString caption() const { return m_caption; }
     void setCaption(const QString& caption);
+
+    // The palette the window paints with; it hands it to every control in it that paints with one
+    // (PaletteUser), and in Qt's terms to the stock controls.
+    const ClassicPalette& colors() const { return m_colors; }
+    void setColors(const ClassicPalette& colors);
 
     // While set, the title bar is painted in the active colours whatever the focus, so that copies
     // of the window show it as the active window. It requests no repaint: a copy renders the
@@ -69,6 +75,7 @@ private:
 
     QWidget* m_client = nullptr;
     QString m_caption;
+    ClassicPalette m_colors = ClassicPalette::standard();
     bool m_paintAsActive = false;
     Part m_pressedButton = Part::Outside;
     bool m_buttonShownPressed = false;

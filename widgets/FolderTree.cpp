@@ -3,11 +3,9 @@
 #include "core/Exceptions.h"
 #include "io/FileName.h"
 #include "look/ClassicPaint.h"
-#include "look/ClassicPalette.h"
 #include "widgets/ErrorReport.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -28,29 +26,15 @@ namespace {
 // Each level of the tree is indented by this many blanks.
 constexpr int kIndent = 2;
 constexpr int kPathRole = Qt::UserRole + 1;
+constexpr int kOpenRole = Qt::UserRole + 2; // an entry of the path down to the current folder
 
-QIcon folderIcon(paint::FolderState state)
+QIcon folderIcon(const ClassicPalette& colors, paint::FolderState state)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    paint::drawFolder(p, pixmap.rect(), classicPalette(), state);
+    paint::drawFolder(p, pixmap.rect(), colors, state);
     return QIcon(pixmap);
-}
-
-QString normalized(const QString& path)
-{
-    QString p = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : currentFolder() + u'/' + path);
-    return p.isEmpty() ? QStringLiteral("/") : p;
-}
-
-// Throws the system's reason when the path is not a directory that can be entered. "path/." is
-// looked up inside the directory, so a directory without search permission fails with EACCES.
-void checkCanEnter(const QString& path)
-{
-    struct stat st {};
-    if (::stat(encodeFileName(path + QStringLiteral("/.")).constData(), &st) != 0)
-        throw InOutError(errno);
 }
 
 // The visible subdirectories (symbolic links to directories among them), in name order whatever
@@ -83,18 +67,24 @@ QStringList readSubdirectories(const QString& path, int& error)
 
 } // namespace
 
-FolderTree::FolderTree(QWidget* parent)
-    : QListWidget(parent)
-    , m_openFolder(folderIcon({.open = true}))
-    , m_closedFolder(folderIcon({.open = false}))
+FolderTree::FolderTree(QWidget* parent) : QListWidget(parent)
 {
+    setColors(ClassicPalette::standard());
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
 }
 
+void FolderTree::setColors(const ClassicPalette& colors)
+{
+    m_openFolder = folderIcon(colors, {.open = true});
+    m_closedFolder = folderIcon(colors, {.open = false});
+    for (int row = 0; row < count(); ++row)
+        item(row)->setIcon(item(row)->data(kOpenRole).toBool() ? m_openFolder : m_closedFolder);
+}
+
 void FolderTree::setDirectory(const QString& path)
 {
-    const QString target = normalized(path);
+    const QString target = absoluteFolderPath(path);
     checkCanEnter(target);
     const QStringList subdirectories = readSubdirectories(target, m_listingError);
     m_directory = target;
@@ -185,24 +175,26 @@ void FolderTree::fill(const QStringList& subdirectories)
     clear();
     const QStringList parts = m_directory.split(u'/', Qt::SkipEmptyParts);
 
-    auto add = [this](const QString& label, const QString& path, const QIcon& icon, int depth) {
-        auto* it = new QListWidgetItem(icon, QString(depth * kIndent, u' ') + displayFileName(label), this);
+    auto add = [this](const QString& label, const QString& path, bool open, int depth) {
+        auto* it = new QListWidgetItem(open ? m_openFolder : m_closedFolder,
+                                       QString(depth * kIndent, u' ') + displayFileName(label), this);
         it->setData(kPathRole, path);
         // A screen reader reads the folder's name without the indentation, and its path.
         it->setData(Qt::AccessibleTextRole, displayFileName(label));
         it->setData(Qt::AccessibleDescriptionRole, displayFileName(path));
+        it->setData(kOpenRole, open);
         it->setSizeHint(QSize(0, 16));
         return it;
     };
     QString path = QStringLiteral("/");
-    QListWidgetItem* current = add(QStringLiteral("/"), path, m_openFolder, 0);
+    QListWidgetItem* current = add(QStringLiteral("/"), path, true, 0);
     for (int i = 0; i < parts.size(); ++i) {
         path = i == 0 ? u'/' + parts[i] : path + u'/' + parts[i];
-        current = add(parts[i], path, m_openFolder, i + 1);
+        current = add(parts[i], path, true, i + 1);
     }
     const QString base = m_directory == QStringLiteral("/") ? QString() : m_directory;
     for (const QString& name : subdirectories)
-        add(name, base + u'/' + name, m_closedFolder, int(parts.size()) + 1);
+        add(name, base + u'/' + name, false, int(parts.size()) + 1);
     setCurrentItem(current);
     scrollToItem(current);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/PaletteUser.h"
+
 #include <QIcon>
 #include <QListWidget>
 
@@ -9,10 +11,13 @@ namespace pw {
 // directory's subdirectories (hidden ones left out). Double-click or Enter on an entry enters it.
 // The current directory is an absolute path, with a trailing "/" only at the root. Paths are file
 // names as decodeFileName gives them, so that encodeFileName turns each back into its bytes.
-class FolderTree : public QListWidget {
+class FolderTree : public QListWidget, public PaletteUser {
     Q_OBJECT
 public:
     explicit FolderTree(QWidget* parent = nullptr);
+
+    // The folders' icons are drawn in the palette's folder colours.
+    void setColors(const ClassicPalette& colors) override;
 
     QString directory() const { return m_directory; }
     // Enters the directory, or throws InOutError with the system's error number and stays where

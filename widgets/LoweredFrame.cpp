@@ -1,7 +1,6 @@
 #include "widgets/LoweredFrame.h"
 
 #include "look/ClassicPaint.h"
-#include "look/ClassicPalette.h"
 
 #include <QPainter>
 
@@ -16,10 +15,16 @@ LoweredFrame::LoweredFrame(Kind kind, QWidget* parent) : QWidget(parent)
     }
 }
 
+void LoweredFrame::setColors(const ClassicPalette& colors)
+{
+    m_colors = colors;
+    update();
+}
+
 void LoweredFrame::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint::drawLoweredBox(p, rect(), classicPalette());
+    paint::drawLoweredBox(p, rect(), m_colors);
 }
 
 } // namespace pw

@@ -114,7 +114,7 @@ TEST_F(ScaledWindow, ClicksHitTheTabsAndButtonsWhereTheyAreDrawn)
 std::pair<int, int> captionTextColumns(const QImage& image, int factor)
 {
     const QRect text = pw::FrameGeometry(image.size() / factor).captionTextRect();
-    const QColor ink = pw::classicPalette().activeCaptionText;
+    const QColor ink = pw::ClassicPalette::standard().activeCaptionText;
     int first = -1, last = -1;
     for (int x = text.left() * factor; x < (text.right() + 1) * factor; ++x)
         for (int y = text.top() * factor; y < (text.bottom() + 1) * factor; ++y)
