@@ -73,9 +73,10 @@ public:
     {
         try {
             return Folder(m_destination);
-        } catch (const FolderError& e) {
-            throw FileCreateError(m_destination + u'/' + tabFileStem(m_tabs.first(), 0) + QStringLiteral(".bmp"),
-                                  e.systemError());
+        } catch (const FileError& e) { // the folder cannot be opened
+            throw FileError(FileError::Create,
+                            m_destination + u'/' + tabFileStem(m_tabs.first(), 0) + QStringLiteral(".bmp"),
+                            e.systemError());
         }
     }
     const QStringList& warnings() const { return m_warnings; }
