@@ -6,10 +6,11 @@
 
 namespace pw::batch {
 
-// Builds the main window off-screen and drives it as a user would (the destination chosen, names
-// added as "Add" adds them, the title typed, the window sized, "Generate!"). Lists the files
-// written on out and says the run's warnings on err. Returns the exit status: 0 done, 1 a
-// failure (its message on err; files written before stay).
+// Makes the page set the options describe (the site that --site names with the options over it,
+// or a new one) in its folder, as the window's "Generate!" makes it. Lists the files written on
+// out and says the run's warnings, and what it renamed or removed, on err. Returns the exit status:
+// 0 done; 1 the set could not be made (the reason on err; nothing in the folder has changed), or
+// it was made but the list of files could not be written.
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace pw::batch

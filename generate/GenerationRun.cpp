@@ -95,9 +95,9 @@ public:
                                              "needs. Rename the tab.")
                                   .arg(quoted(m_tabs.at(i)), stem, QLatin1String(m_pageForm.pictureType)));
             if (!styleSheetStem.isEmpty() && stem == styleSheetStem)
-                throw Refusal(QStringLiteral("The tab %1 would be written as %2.html beside %3, the pages' "
+                throw Refusal(QStringLiteral("The tab %1 would be written as %2 beside %3, the pages' "
                                              "stylesheet. Rename the tab.")
-                                  .arg(quoted(m_tabs.at(i)), stem, styleSheet));
+                                  .arg(quoted(m_tabs.at(i)), pageFileName(stem), styleSheet));
         }
     }
 
@@ -212,7 +212,7 @@ public:
     }
 
     // The files the last run wrote and this one does not: removed where nobody changed them since,
-    // named where they stay. Without a record, pages without a tab are named as before.
+    // named where they stay. Without a record, nothing is removed (see warnOfPagesWithoutTab).
     void settleLeftovers(FileTransaction& files)
     {
         if (!hasRecord()) {
@@ -288,7 +288,7 @@ private:
     {
         files.write(name, bytes);
         WrittenFile written{.sha256 = sha256Hex(bytes)};
-        if (name.endsWith(QLatin1String(".html")))
+        if (isPageFileName(name))
             written.layoutSha256 = layoutSha256(bytes).value_or(QByteArray());
         m_site.record.files.insert(name, written);
     }
@@ -473,6 +473,9 @@ private:
     }
 
     // Pages are never deleted: a tab that left the site leaves its page, and the user is told.
+    // Without a record of written files (a site file of an earlier version, or a damaged record)
+    // the run cannot know which files it may remove: each page of the last site's tabs that no
+    // tab of this run writes stays as it is, and is named.
     void warnOfPagesWithoutTab(const Folder& folder)
     {
         if (!m_previous)
