@@ -11,7 +11,8 @@ namespace pw::batch {
 
 namespace {
 
-// The options, each declared once with its help.
+// The program's own options, each declared once with its help, and the site's fields' options, made
+// from their descriptions.
 struct Options {
     QCommandLineOption out{QStringLiteral("out"),
                            QStringLiteral("The destination folder (default: the current folder)."),
@@ -33,7 +34,7 @@ struct Options {
                             QStringLiteral("Show this text.")};
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
 
-    // The site's fields' options, made from their descriptions (see SiteFields.h).
+    // The fields' options (see SiteFields.h).
     struct FieldOption {
         const SiteField* field;
         QCommandLineOption on;
