@@ -1,20 +1,18 @@
 #include "BatchOptions.h"
 
 #include "core/ControlCharacters.h"
-#include "generate/LanguageTag.h"
-#include "generate/PageForms.h"
-#include "look/FrameGeometry.h"
+#include "generate/SiteFields.h"
 
 #include <QCommandLineParser>
-#include <QRegularExpression>
+
+#include <optional>
 
 namespace pw::batch {
 
 namespace {
 
-constexpr char kProgram[] = "paneweaver-batch";
-
-// The options, each declared once with its help.
+// The program's own options, each declared once with its help, and the site's fields' options, made
+// from their descriptions.
 struct Options {
     QCommandLineOption out{QStringLiteral("out"),
                            QStringLiteral("The destination folder (default: the current folder)."),
@@ -24,28 +22,6 @@ struct Options {
                                            "also name the paneweaver.json). Options and tab names given beside it "
                                            "replace the recorded ones, and are recorded."),
                             QStringLiteral("DIR")};
-    QCommandLineOption title{QStringLiteral("title"),
-                             QStringLiteral("The page title, also shown in the window's title bar (default: the "
-                                            "title field's start text)."),
-                             QStringLiteral("TEXT")};
-    QCommandLineOption size{QStringLiteral("size"),
-                            QStringLiteral("The window's outer size in pixels (default: %1x%2).")
-                                .arg(kDefaultWindowSize.width())
-                                .arg(kDefaultWindowSize.height()),
-                            QStringLiteral("WxH")};
-    QCommandLineOption pages{QStringLiteral("pages"),
-                             QStringLiteral("classic (the default): pages of the window as a table of pictures; "
-                                            "modern: HTML5 pages with PNGs and window.css, for today's browsers."),
-                             QStringLiteral("FORM")};
-    QCommandLineOption lang{QStringLiteral("lang"),
-                            QStringLiteral("The pages' language, a language tag such as de or pt-BR (default: the "
-                                           "locale's)."),
-                            QStringLiteral("TAG")};
-    QCommandLineOption gif{QStringLiteral("gif"), QStringLiteral("A GIF beside every bitmap, with exactly its pixels, "
-                                                                 "so the pages show at once (the default).")};
-    QCommandLineOption noGif{QStringLiteral("no-gif"), QStringLiteral("Write no GIFs.")};
-    QCommandLineOption alt{QStringLiteral("alt"),
-                           QStringLiteral("Give the images and image-map areas ALT texts (the tabs' captions).")};
     QCommandLineOption fresh{QStringLiteral("fresh"),
                              QStringLiteral("Write every page with an empty content cell; without it, a page already "
                                             "there keeps the HTML between its two marked comments.")};
@@ -58,13 +34,33 @@ struct Options {
                             QStringLiteral("Show this text.")};
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
 
+    // The fields' options (see SiteFields.h).
+    struct FieldOption {
+        const SiteField* field;
+        QCommandLineOption on;
+        std::optional<QCommandLineOption> off; // a switch's way to turn it off
+    };
+    QList<FieldOption> fields;
+
     explicit Options(QCommandLineParser& parser)
     {
         parser.setApplicationDescription(
             QStringLiteral("Makes a page set without a display: one bitmap and one HTML page per tab, and the\n"
                            "three frame pieces, exactly as the Paneweaver window's \"Generate!\" makes them."));
-        parser.addOptions({out, site, title, size, pages, lang, gif, noGif, alt, fresh, replaceEdits, quiet, help,
-                           version});
+        parser.addOptions({out, site});
+        for (const SiteField& field : siteFields()) {
+            const SiteFieldOption& o = field.option;
+            if (o.name.isEmpty())
+                continue;
+            FieldOption option{&field, QCommandLineOption(o.name, o.help, o.valueName), std::nullopt};
+            parser.addOption(option.on);
+            if (!o.offName.isEmpty()) {
+                option.off.emplace(o.offName, o.offHelp);
+                parser.addOption(*option.off);
+            }
+            fields.append(option);
+        }
+        parser.addOptions({fresh, replaceEdits, quiet, help, version});
         parser.addPositionalArgument(
             QStringLiteral("TAB"),
             QStringLiteral("The tab names in order, each added as \"Add\" adds a typed name (an "
@@ -73,81 +69,39 @@ struct Options {
     }
 };
 
-std::variant<QSize, UsageError> parseSize(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,6})x(\\d{1,6})$"));
-    const auto m = form.match(text);
-    if (!m.hasMatch())
-        return UsageError{QStringLiteral("--size takes WIDTHxHEIGHT in pixels, such as 640x400, not '%1'").arg(text)};
-    const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
-    const QSize min = FrameGeometry::kMinimumSize, max = FrameGeometry::kMaximumSize;
-    if (size.width() < min.width() || size.height() < min.height() || size.width() > max.width()
-        || size.height() > max.height())
-        return UsageError{QStringLiteral("--size %1 is outside what the window allows (%2x%3 to %4x%5)")
-                              .arg(text)
-                              .arg(min.width())
-                              .arg(min.height())
-                              .arg(max.width())
-                              .arg(max.height())};
-    return size;
-}
-
-UsageError controlCharacterIn(const QString& what)
-{
-    return UsageError{QStringLiteral("%1 must not hold control characters (U+0000 to U+001F, U+007F)").arg(what)};
-}
-
 // The site options onto options.given; a usage error where one is wrong.
 std::optional<UsageError> parseSiteOptions(const QCommandLineParser& parser, const Options& o, BatchOptions& options)
 {
-    using Field = Site::Field;
     Site& site = options.given;
-    if (parser.isSet(o.title)) {
-        if (hasControlCharacter(parser.value(o.title)))
-            return controlCharacterIn(QStringLiteral("--title"));
-        site.setTitle(parser.value(o.title));
-        options.fields |= Field::Title;
+    for (const Options::FieldOption& option : o.fields) {
+        const SiteField& field = *option.field;
+        if (field.setSwitch) {
+            const bool on = parser.isSet(option.on), off = option.off && parser.isSet(*option.off);
+            if (on && off)
+                return UsageError{
+                    QStringLiteral("--%1 and --%2 cannot go together").arg(field.option.name, field.option.offName)};
+            if (!on && !off)
+                continue;
+            field.setSwitch(site, on);
+        } else {
+            if (!parser.isSet(option.on))
+                continue;
+            if (const std::optional<QString> error = field.setFromOption(site, parser.value(option.on)))
+                return UsageError{*error};
+        }
+        options.fields |= field.field;
     }
-    if (parser.isSet(o.size)) {
-        const auto parsed = parseSize(parser.value(o.size));
-        if (const auto* e = std::get_if<UsageError>(&parsed))
-            return *e;
-        site.size = std::get<QSize>(parsed);
-        options.fields |= Field::Size;
-    }
-    if (parser.isSet(o.pages)) {
-        const std::optional<PageForm> form = pageFormNamed(parser.value(o.pages));
-        if (!form)
-            return UsageError{QStringLiteral("--pages takes %1, not '%2'").arg(pageFormNames(), parser.value(o.pages))};
-        site.form = *form;
-        options.fields |= Field::Form;
-    }
-    if (parser.isSet(o.lang)) {
-        if (!isLanguageTag(parser.value(o.lang)))
-            return UsageError{
-                QStringLiteral("--lang takes a language tag such as de or pt-BR, not '%1'").arg(parser.value(o.lang))};
-        site.language = parser.value(o.lang);
-        options.fields |= Field::Language;
-    }
-    if (parser.isSet(o.gif) && parser.isSet(o.noGif))
-        return UsageError{QStringLiteral("--gif and --no-gif cannot go together")};
-    if (parser.isSet(o.gif) || parser.isSet(o.noGif)) {
-        site.gif = parser.isSet(o.gif);
-        options.fields |= Field::Gif;
-    }
-    if (parser.isSet(o.alt)) {
-        site.alt = true;
-        options.fields |= Field::Alt;
-    }
+    // The tab names are the arguments.
     const QStringList names = parser.positionalArguments();
     for (const QString& name : names) {
         if (hasControlCharacter(name))
-            return controlCharacterIn(QStringLiteral("The tab name '%1'").arg(withControlCharactersShown(name)));
+            return UsageError{
+                QStringLiteral("The tab name '%1' %2").arg(withControlCharactersShown(name), noControlCharacters())};
         if (!name.isEmpty())
             site.tabs.append(name);
     }
     if (!names.isEmpty())
-        options.fields |= Field::Tabs;
+        options.fields |= Site::Field::Tabs;
     return std::nullopt;
 }
 

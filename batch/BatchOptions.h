@@ -9,6 +9,9 @@
 
 namespace pw::batch {
 
+// The program's name, as its messages and its usage text begin.
+inline constexpr char kProgram[] = "paneweaver-batch";
+
 // What the command line asks for. The site options given (`fields`) hold their values in `given`;
 // they go over the site that --site names, or over a new site.
 struct BatchOptions {

@@ -21,7 +21,7 @@ class Reporter {
 public:
     explicit Reporter(std::ostream& err) : m_err(err) {}
     // File names are printed as the bytes the system holds, as other command-line tools print them.
-    void say(const QString& text) { m_err << "paneweaver-batch: " << encodeFileName(text).toStdString() << '\n'; }
+    void say(const QString& text) { m_err << kProgram << ": " << encodeFileName(text).toStdString() << '\n'; }
     void sayFailure(const std::exception& failure)
     {
         const FailureReport report = describeFailure(failure);

@@ -20,8 +20,8 @@ int flushed(int status)
     std::cout.flush();
     if (std::cout)
         return status;
-    std::cerr << "paneweaver-batch: cannot write to standard output: "
-              << (errno ? std::strerror(errno) : "output failed") << '\n';
+    std::cerr << pw::batch::kProgram
+              << ": cannot write to standard output: " << (errno ? std::strerror(errno) : "output failed") << '\n';
     return 1;
 }
 
@@ -50,12 +50,12 @@ int main(int argc, char** argv)
         return flushed(0);
     }
     if (std::holds_alternative<pw::batch::VersionRequest>(parsed)) {
-        std::cout << "paneweaver-batch " << pw::config::kVersion << "\n";
+        std::cout << pw::batch::kProgram << ' ' << pw::config::kVersion << "\n";
         return flushed(0);
     }
     if (const auto* e = std::get_if<pw::batch::UsageError>(&parsed)) {
-        std::cerr << "paneweaver-batch: " << e->reason.toStdString() << "\n"
-                  << "Try 'paneweaver-batch --help'.\n";
+        std::cerr << pw::batch::kProgram << ": " << e->reason.toStdString() << "\n"
+                  << "Try '" << pw::batch::kProgram << " --help'.\n";
         return 2;
     }
 

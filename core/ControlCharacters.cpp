@@ -16,4 +16,6 @@ QString withControlCharactersShown(QString text)
     return text;
 }
 
+QString noControlCharacters() { return QStringLiteral("must not hold control characters (U+0000 to U+001F, U+007F)"); }
+
 } // namespace pw

@@ -14,6 +14,39 @@ QString Exception::fileDetail(const char* action, const QString& path, int error
     return QStringLiteral("%1 %2: %3").arg(QLatin1String(action), path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+namespace {
+
+// What a file action's failure says: its message, "%1" standing for the path, and the verb that
+// begins its detail.
+struct FileActionText {
+    const char* message;
+    const char* doing;
+};
+
+FileActionText textOf(FileError::Action action)
+{
+    switch (action) {
+    case FileError::Create: return {"Cannot create file %1", "creating"};
+    case FileError::Write: return {"Stream write error", "writing"};
+    case FileError::Read: return {"Cannot read file %1", "reading"};
+    case FileError::Remove: return {"Cannot remove file %1", "removing"};
+    case FileError::OpenFolder: return {"Cannot open folder %1", "opening"};
+    case FileError::CreateFolder: return {"Cannot create folder %1", "creating"};
+    case FileError::LockFolder: return {"Cannot lock folder %1", "opening the lock file"};
+    }
+    return {"Cannot use file %1", "using"};
+}
+
+} // namespace
+
+FileError::FileError(Action action, const QString& path, int error, const QString& triedOn)
+    // replace(), not arg(): a message without the path has no place for it.
+    : Exception(QString::fromLatin1(textOf(action).message).replace(QLatin1String("%1"), path),
+                fileDetail(textOf(action).doing, triedOn.isEmpty() ? path : triedOn, error), error)
+    , m_action(action)
+{
+}
+
 FailureReport describeFailure(const std::exception& failure)
 {
     const auto* ours = dynamic_cast<const Exception*>(&failure);

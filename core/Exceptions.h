@@ -39,70 +39,28 @@ private:
     int m_systemError;
 };
 
-// A file could not be created (or put in place of the old one).
-class FileCreateError : public Exception {
+// A file or folder could not be created, written, read, removed, opened or locked. What was tried
+// is the failure's action: the message and the detail's verb come from it, and a caller that
+// tells the failures apart asks action().
+class FileError : public Exception {
 public:
-    explicit FileCreateError(const QString& path, int error = 0)
-        : Exception(QStringLiteral("Cannot create file %1").arg(path), fileDetail("creating", path, error), error)
-    {
-    }
-};
+    enum Action {
+        Create,       // a file could not be created (or put in place of the old one)
+        Write,        // a write stopped short, or the system could not confirm the bytes are stored
+        Read,         // a file could not be read whole
+        Remove,       // a file could not be taken away
+        OpenFolder,   // a folder could not be opened to write into it
+        CreateFolder, // a folder could not be made
+        LockFolder,   // the lock that keeps a second run out of a folder could not be taken
+    };
 
-// A write stopped short, or the system could not confirm that the written bytes are stored.
-class FileWriteError : public Exception {
-public:
-    FileWriteError() : FileWriteError({}, 0) {}
-    FileWriteError(const QString& path, int error)
-        : Exception(QStringLiteral("Stream write error"), fileDetail("writing", path, error), error)
-    {
-    }
-};
+    // `path` is the file or folder the action was for; `triedOn` the file the system refused, where
+    // that is another one (the lock file of a folder that could not be locked).
+    explicit FileError(Action action, const QString& path = {}, int error = 0, const QString& triedOn = {});
+    Action action() const { return m_action; }
 
-// A file could not be read whole.
-class FileReadError : public Exception {
-public:
-    FileReadError(const QString& path, int error)
-        : Exception(QStringLiteral("Cannot read file %1").arg(path), fileDetail("reading", path, error), error)
-    {
-    }
-};
-
-// A folder could not be opened to write into it.
-class FolderError : public Exception {
-public:
-    FolderError(const QString& path, int error)
-        : Exception(QStringLiteral("Cannot open folder %1").arg(path), fileDetail("opening", path, error), error)
-    {
-    }
-};
-
-// A file could not be taken away.
-class FileRemoveError : public Exception {
-public:
-    FileRemoveError(const QString& path, int error)
-        : Exception(QStringLiteral("Cannot remove file %1").arg(path), fileDetail("removing", path, error), error)
-    {
-    }
-};
-
-// The lock that keeps a second run out of a folder could not be taken.
-class FolderLockError : public Exception {
-public:
-    // `lockFile` is the file whose lock keeps other runs out.
-    FolderLockError(const QString& folder, const QString& lockFile, int error)
-        : Exception(QStringLiteral("Cannot lock folder %1").arg(folder),
-                    fileDetail("opening the lock file", lockFile, error), error)
-    {
-    }
-};
-
-// A folder could not be made.
-class FolderCreateError : public Exception {
-public:
-    FolderCreateError(const QString& path, int error)
-        : Exception(QStringLiteral("Cannot create folder %1").arg(path), fileDetail("creating", path, error), error)
-    {
-    }
+private:
+    Action m_action;
 };
 
 // An image could not be encoded in a file format. The encoders know no file: the run that writes

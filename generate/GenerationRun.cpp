@@ -147,7 +147,7 @@ public:
     }
 
     // The files the last run wrote and this one does not: removed where nobody changed them since,
-    // named where they stay. Without a record, pages without a tab are named as before.
+    // named where they stay. Without a record, nothing is removed (see warnOfPagesWithoutTab).
     void settleLeftovers(FileTransaction& files)
     {
         if (!hasRecord()) {
@@ -205,7 +205,7 @@ private:
     {
         files.write(name, bytes);
         WrittenFile written{.sha256 = sha256Hex(bytes)};
-        if (name.endsWith(QLatin1String(".html")))
+        if (isPageFileName(name))
             written.layoutSha256 = layoutSha256(bytes).value_or(QByteArray());
         m_site.record.files.insert(name, written);
     }
@@ -342,6 +342,9 @@ private:
     }
 
     // Pages are never deleted: a tab that left the site leaves its page, and the user is told.
+    // Without a record of written files (a site file of an earlier version, or a damaged record)
+    // the run cannot know which files it may remove: each page of the last site's tabs that no
+    // tab of this run writes stays as it is, and is named.
     void warnOfPagesWithoutTab(const Folder& folder)
     {
         if (!m_previous)
@@ -393,9 +396,10 @@ GenerationResult commitRun(const RunPlan& plan, const QString& folder, const Run
     std::optional<Folder> destination;
     try {
         destination.emplace(folder);
-    } catch (const FolderError& e) {
+    } catch (const FileError& e) {
         // Reported as the first file that cannot be created in it.
-        throw FileCreateError(Folder::filePath(folder, plan.tabs.first().pictures.first().name), e.systemError());
+        throw FileError(FileError::Create, Folder::filePath(folder, plan.tabs.first().pictures.first().name),
+                        e.systemError());
     }
     Commit commit(plan, options);
     FileTransaction files(*destination);

@@ -66,10 +66,10 @@ QString tabLink(const PageContent& page, const MapArea& area, int left, int righ
         attributes += QStringLiteral(R"( aria-label="%1")").arg(stem);
     if (current)
         attributes += QStringLiteral(R"( aria-current="page")");
-    return QStringLiteral(R"(<a class="%1" href="%2.html" style="--tab-left: %3; --tab-width: %4"%5>)"
+    return QStringLiteral(R"(<a class="%1" href="%2" style="--tab-left: %3; --tab-width: %4"%5>)"
                           R"(<span class="caption">%6</span></a>)")
-        .arg(current ? QStringLiteral("tab current") : QStringLiteral("tab"), stem, percentOf(left, page.width),
-             percentOf(right - left + 1, page.width), attributes, htmlText(caption));
+        .arg(current ? QStringLiteral("tab current") : QStringLiteral("tab"), pageFileName(stem),
+             percentOf(left, page.width), percentOf(right - left + 1, page.width), attributes, htmlText(caption));
 }
 
 // One link per area. Where areas overlap (the selected tab's reaches over its left neighbour's),

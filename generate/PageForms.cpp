@@ -80,7 +80,7 @@ bool isPageSetFileName(const QString& name)
         if (type == QLatin1String(traits.pictureType) || (traits.gifBeside && type == u"gif")
             || (traits.styleSheetName && name == QLatin1String(traits.styleSheetName)))
             return true;
-    return type == u"html";
+    return isPageFileName(name);
 }
 
 } // namespace pw

@@ -11,7 +11,9 @@
 
 namespace pw {
 
-// What sets one page form apart from the others. A page form is added here and in its writer.
+// What sets one page form apart from the others. A page form is a row of the table in
+// PageForms.cpp, with its PageForm value in Site.h, its page writer and its entry in the window's
+// menu; its name then works in the site file and in --pages.
 struct PageFormTraits {
     PageForm form;
     const char* name;        // as the site file and the command line say it

@@ -2,6 +2,7 @@
 
 #include "CaptureLayout.h"
 #include "ContentCell.h"
+#include "PageFiles.h"
 #include "ProjectAddresses.h"
 #include "TabFileStem.h"
 #include "Windows1252.h"
@@ -66,12 +67,12 @@ QStringList pageLines(const PageContent& page)
         QStringLiteral(R"(<MAP NAME="windowmap">)"),
     };
     for (const MapArea& a : page.areas) {
-        lines.append(QStringLiteral(R"(<AREA SHAPE="RECT" COORDS="%1,%2,%3,%4" HREF="%5.html"%6>)")
+        lines.append(QStringLiteral(R"(<AREA SHAPE="RECT" COORDS="%1,%2,%3,%4" HREF="%5"%6>)")
                          .arg(a.left)
                          .arg(capture::kMapTop)
                          .arg(a.right)
                          .arg(capture::kScanRow)
-                         .arg(tabFileStem(page.captions.at(a.tab), a.tab),
+                         .arg(pageFileName(tabFileStem(page.captions.at(a.tab), a.tab)),
                               altAttribute(page, page.captions.at(a.tab))));
     }
     const QString comment = QStringLiteral(
@@ -81,8 +82,8 @@ QStringList pageLines(const PageContent& page)
         QStringLiteral(R"(<IMG SRC="%1.gif" WIDTH=%2 HEIGHT=%3%4 USEMAP="#windowmap" BORDER=0></TD></TR>)")
             .arg(ownStem, w, QString::number(capture::kStripHeight),
                  altAttribute(page, page.captions.at(page.selected))),
-        QStringLiteral(R"(<TR><TD><IMG SRC="windowleftside.gif" WIDTH=%1 HEIGHT=%2%3></TD>)")
-            .arg(sideWidth, QString::number(leftHeight), decorative),
+        QStringLiteral(R"(<TR><TD><IMG SRC="%1.gif" WIDTH=%2 HEIGHT=%3%4></TD>)")
+            .arg(QLatin1String(files::kLeftPiece), sideWidth, QString::number(leftHeight), decorative),
         comment,
         QStringLiteral("    <TD WIDTH=%1>").arg(page.width - 2 * capture::kSideWidth),
         QLatin1String(kContentStartMarker),
@@ -91,12 +92,12 @@ QStringList pageLines(const PageContent& page)
         QStringLiteral(" "),
         QLatin1String(kContentEndMarker),
         QStringLiteral("    </TD>"),
-        QStringLiteral(R"(    <TD><IMG SRC="windowrightside.gif" WIDTH=%1 HEIGHT=%2%3></TD></TR>)")
-            .arg(sideWidth, QString::number(rightHeight), decorative),
+        QStringLiteral(R"(    <TD><IMG SRC="%1.gif" WIDTH=%2 HEIGHT=%3%4></TD></TR>)")
+            .arg(QLatin1String(files::kRightPiece), sideWidth, QString::number(rightHeight), decorative),
         comment,
         QStringLiteral("<TR>"),
-        QStringLiteral(R"(<TD COLSPAN=3><IMG SRC="windowbottom.gif" WIDTH=%1 HEIGHT=%2%3></TD>)")
-            .arg(w, QString::number(capture::kBottomHeight), decorative),
+        QStringLiteral(R"(<TD COLSPAN=3><IMG SRC="%1.gif" WIDTH=%2 HEIGHT=%3%4></TD>)")
+            .arg(QLatin1String(files::kBottomPiece), w, QString::number(capture::kBottomHeight), decorative),
         QStringLiteral("</TR>"),
         QStringLiteral(" "),
         QStringLiteral("</TABLE>"),
@@ -141,8 +142,12 @@ std::optional<QByteArray> contentToKeep(const QByteArray& page, const QString& p
 
 SideHeights sideHeightsOf(const QByteArray& page)
 {
-    static const QRegularExpression left(QStringLiteral(R"(SRC="windowleftside\.gif" WIDTH=\d+ HEIGHT=(\d{1,6})\b)"));
-    static const QRegularExpression right(QStringLiteral(R"(SRC="windowrightside\.gif" WIDTH=\d+ HEIGHT=(\d{1,6})\b)"));
+    const auto sideForm = [](const char* piece) {
+        return QRegularExpression(
+            QStringLiteral(R"(SRC="%1\.gif" WIDTH=\d+ HEIGHT=(\d{1,6})\b)").arg(QLatin1String(piece)));
+    };
+    static const QRegularExpression left = sideForm(files::kLeftPiece);
+    static const QRegularExpression right = sideForm(files::kRightPiece);
     const auto number = [](const QRegularExpression& form, QByteArrayView part) -> std::optional<int> {
         const QRegularExpressionMatch m = form.match(QString::fromLatin1(part));
         return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;

@@ -40,9 +40,10 @@ struct WriteRecord {
 // What a site is: everything a run makes its page set from, besides the window's pixels. The site
 // file records it, the window shows and edits it, the batch program builds it from its options.
 struct Site {
-    // The fields that a change of the site names, one per member below but `titleBar` and
-    // `otherFields`, which follow the title and the site file, and `palette`, which nothing changes
-    // yet.
+    // The fields that a change of the site names (see take()), each described in SiteFields.cpp:
+    // `titleBar` goes with the title and `pages` with the tabs; `record` and `otherFields` are the
+    // site file's, and no change of the site takes them; `palette`, which nothing changes
+    // yet, is no field of the site file.
     enum class Field { Title = 0x1, Size = 0x2, Form = 0x4, Language = 0x8, Gif = 0x10, Alt = 0x20, Tabs = 0x40 };
     Q_DECLARE_FLAGS(Fields, Field)
 
@@ -77,7 +78,8 @@ struct Site {
     // of this site's tab of the same caption, if it has one; the others are new.
     void take(const Site& other, Fields fields);
 
-    // Pages missing at the end of `pages` count as empty ones.
+    // Every field, the record and the other fields the same. Pages missing at the end of `pages`
+    // count as empty ones.
     bool operator==(const Site& other) const;
 };
 

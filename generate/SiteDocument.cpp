@@ -77,6 +77,14 @@ void SiteDocument::moveTab(int from, int to)
     emit tabMoved(from, to);
 }
 
+void SiteDocument::change(Site::Field field, const std::function<void(Site&)>& edit)
+{
+    const Site before = m_site;
+    edit(m_site);
+    if (m_site != before)
+        emit fieldChanged(field);
+}
+
 void SiteDocument::setWritten(const Site& written)
 {
     m_site.pages = written.pages;

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace pw {
 
 // The site a window shows and edits. The window's controls change it through these functions and
@@ -25,6 +27,9 @@ public:
     // A tab renamed keeps its page; moved, it takes its page along.
     void renameTab(int index, const QString& caption);
     void moveTab(int from, int to);
+    // Changes a field that has no setter of its own here, such as a switch of the window's menu: a
+    // new field's control needs nothing new in this class.
+    void change(Site::Field field, const std::function<void(Site&)>& edit);
     // Takes what a run wrote (the tabs' pages and the record) from the site as its file now holds it.
     // Nothing shown changes, so no signal is sent.
     void setWritten(const Site& written);
@@ -35,6 +40,7 @@ signals:
     void captionChanged();
     void sizeChanged();
     void formChanged();
+    void fieldChanged(pw::Site::Field field); // by change()
     void tabAppended(int index);
     void tabRemoved(int index);
     void tabsCleared();

@@ -18,15 +18,15 @@ inline constexpr qsizetype kSiteFileMaximumBytes = 16 * 1024 * 1024;
 
 // A site file that cannot be read or does not describe a site. The message names the file as the
 // caller named it, and the field at fault; detail() gives the system's reason where there is one.
-// The user mends the file (or names another) and goes on: the failure is a refusal.
-class SiteFileError : public Exception {
+// The user mends the file (or names another) and goes on: the failure is a refusal. `what` is said
+// without its full stop.
+class SiteFileError : public Refusal {
 public:
-    explicit SiteFileError(const QString& message) : Exception(message) {}
-    SiteFileError(const QString& message, const QString& path, int error)
-        : Exception(message, fileDetail("reading", path, error), error)
+    explicit SiteFileError(const QString& what) : Refusal(what + u'.') {}
+    SiteFileError(const QString& what, const QString& path, int error)
+        : Refusal(what + u'.', fileDetail("reading", path, error), error)
     {
     }
-    Kind kind() const override { return Kind::Refused; }
 };
 
 // The site file's text: UTF-8, two-space indentation, the keys in a fixed order, one line per tab

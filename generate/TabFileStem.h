@@ -12,7 +12,11 @@ QString tabFileStem(const QString& caption, int index);
 // stem read from a file names a file of the site's folder and nothing else.
 bool isTabFileStem(const QString& text);
 
+// The end of every page's file name.
+inline constexpr char kPageSuffix[] = ".html";
 // The file name of the page of a stem.
-inline QString pageFileName(const QString& stem) { return stem + QStringLiteral(".html"); }
+inline QString pageFileName(const QString& stem) { return stem + QLatin1String(kPageSuffix); }
+// Whether the file name is a page's.
+inline bool isPageFileName(const QString& name) { return name.endsWith(QLatin1String(kPageSuffix)); }
 
 } // namespace pw

@@ -375,13 +375,13 @@ Folder::Folder(const QString& path) : m_path(path)
     if (m_fd < 0 && errno == EACCES)
         m_fd = ::open(native.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0)
-        throw FolderError(path, errno);
+        throw FileError(FileError::OpenFolder, path, errno);
     // Looking up "." needs the right to enter the folder, which every file of it needs.
     struct stat st {};
     if (::fstatat(m_fd, ".", &st, AT_SYMLINK_NOFOLLOW) != 0) {
         const int error = errno;
         ::close(m_fd);
-        throw FolderError(path, error);
+        throw FileError(FileError::OpenFolder, path, error);
     }
 }
 
@@ -502,7 +502,7 @@ bool FileTransaction::lockFile(const QDeadlineTimer& deadline)
     if (fd < 0 && errno == ELOOP)
         throw LockFileError(path, kindOf(S_IFLNK));
     if (fd < 0)
-        throw FolderLockError(m_folder.path(), path, errno);
+        throw FileError(FileError::LockFolder, m_folder.path(), errno, path);
     m_lockFd = fd;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         unlock();
@@ -516,7 +516,7 @@ bool FileTransaction::lockFile(const QDeadlineTimer& deadline)
         if (errno != EWOULDBLOCK && errno != EINTR) {
             const int error = errno;
             unlock();
-            throw FolderLockError(m_folder.path(), path, error);
+            throw FileError(FileError::LockFolder, m_folder.path(), error, path);
         }
         if (deadline.hasExpired()) {
             unlock();
@@ -598,7 +598,7 @@ void FileTransaction::checkIsPlainFileOrNothing(const QString& name, struct stat
     const QByteArray native = encodeFileName(name);
     if (::fstatat(m_folder.descriptor(), native.constData(), found, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
-            throw FileCreateError(m_folder.filePath(name), errno);
+            throw FileError(FileError::Create, m_folder.filePath(name), errno);
         *exists = false;
         return;
     }
@@ -621,24 +621,24 @@ std::optional<QByteArray> FileTransaction::read(const QString& name)
     const int fd = ::openat(m_folder.descriptor(), encodeFileName(name).constData(),
                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw FileReadError(path, errno);
+        throw FileError(FileError::Read, path, errno);
     DescriptorGuard guard{fd};
     struct stat opened {};
     if (::fstat(fd, &opened) != 0)
-        throw FileReadError(path, errno);
+        throw FileError(FileError::Read, path, errno);
     if (opened.st_dev != state.status.st_dev || opened.st_ino != state.status.st_ino)
         throw FileChangedError(path);
     if (opened.st_size > kMaxReadSize)
-        throw FileReadError(path, EFBIG);
+        throw FileError(FileError::Read, path, EFBIG);
 
     QByteArray bytes;
     bytes.reserve(qsizetype(opened.st_size));
     for (;;) {
         const qsizetype at = bytes.size();
         if (at >= kReadBlock && faulted(WriteStep::ReadFile))
-            throw FileReadError(path, errno);
+            throw FileError(FileError::Read, path, errno);
         if (at > kMaxReadSize)
-            throw FileReadError(path, EFBIG);
+            throw FileError(FileError::Read, path, EFBIG);
         bytes.resize(at + kReadBlock);
         const ssize_t n = ::read(fd, bytes.data() + at, size_t(kReadBlock));
         if (n < 0 && errno == EINTR) {
@@ -646,7 +646,7 @@ std::optional<QByteArray> FileTransaction::read(const QString& name)
             continue;
         }
         if (n < 0)
-            throw FileReadError(path, errno);
+            throw FileError(FileError::Read, path, errno);
         bytes.resize(at + n);
         if (n == 0)
             break;
@@ -703,29 +703,29 @@ void FileTransaction::write(const QString& name, const QByteArray& bytes)
         m_staged.removeLast();
         m_stagedAt.remove(name);
         m_names.removeOne(name);
-        throw FileCreateError(path, error);
+        throw FileError(FileError::Create, path, error);
     }
     DescriptorGuard guard{fd};
     if (!writeAll(fd, bytes))
-        throw FileWriteError(path, errno);
+        throw FileError(FileError::Write, path, errno);
     // A replaced file keeps its group where the user may give a file that group, and root (writing
     // a user's folder) keeps its owner too. Set-user and set-group bits are not carried over.
     struct stat made {};
     if (replacing && ::fstat(fd, &made) != 0)
-        throw FileWriteError(path, errno);
+        throw FileError(FileError::Write, path, errno);
     const uid_t owner = ::geteuid() == 0 && old.st_uid != made.st_uid ? old.st_uid : uid_t(-1);
     if (replacing && (owner != uid_t(-1) || old.st_gid != made.st_gid) && ::fchown(fd, owner, old.st_gid) != 0
         && errno != EPERM)
-        throw FileWriteError(path, errno);
+        throw FileError(FileError::Write, path, errno);
     const mode_t mode = replacing ? old.st_mode & 0777 : 0666 & ~m_umask;
     if (faulted(WriteStep::SetMode) || ::fchmod(fd, mode) != 0)
-        throw FileWriteError(path, errno);
+        throw FileError(FileError::Write, path, errno);
     // Write-back starts now; commit() waits for all of it at once.
     if (g_syncEnabled)
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     guard.fd = -1;
     if (::close(fd) != 0)
-        throw FileWriteError(path, errno);
+        throw FileError(FileError::Write, path, errno);
 }
 
 void FileTransaction::remove(const QString& name)
@@ -750,7 +750,7 @@ void FileTransaction::flush() const
     // file in a folder that cannot be read, nothing could be written there.
     const int target = m_folder.readable() ? m_folder.descriptor() : m_lockFd;
     if (faulted(WriteStep::Flush) || (target >= 0 && ::syncfs(target) != 0))
-        throw FileWriteError(m_folder.path(), errno);
+        throw FileError(FileError::Write, m_folder.path(), errno);
 }
 
 void FileTransaction::syncFolder() const
@@ -762,7 +762,7 @@ void FileTransaction::syncFolder() const
     const int target = m_folder.readable() ? m_folder.descriptor() : m_lockFd;
     if (faulted(WriteStep::SyncFolder)
         || (target >= 0 && (m_folder.readable() ? ::fsync(target) : ::syncfs(target)) != 0))
-        throw FileWriteError(m_folder.path(), errno);
+        throw FileError(FileError::Write, m_folder.path(), errno);
 }
 
 void FileTransaction::commit()
@@ -819,17 +819,17 @@ void FileTransaction::writeJournal()
     const QByteArray temporary = temporaryName(nextSerial()).toLatin1();
     const int fd = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw FileCreateError(path, errno);
+        throw FileError(FileError::Create, path, errno);
     DescriptorGuard guard{fd};
     if (!writeAll(fd, journalText(journal)) || (g_syncEnabled && ::fdatasync(fd) != 0)) {
         const int error = errno;
         ::unlinkat(folder, temporary.constData(), 0);
-        throw FileWriteError(path, error);
+        throw FileError(FileError::Write, path, error);
     }
     if (::renameat(folder, temporary.constData(), folder, kJournalName) != 0) {
         const int error = errno;
         ::unlinkat(folder, temporary.constData(), 0);
-        throw FileCreateError(path, error);
+        throw FileError(FileError::Create, path, error);
     }
     m_journaled = true;
     syncFolder();
@@ -854,7 +854,7 @@ void FileTransaction::finishInterruptedCommit()
     if (::fstatat(folder, kJournalName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return;
-        throw FileReadError(path, errno);
+        throw FileError(FileError::Read, path, errno);
     }
     if (!S_ISREG(st.st_mode))
         throw NotAFileError(path, kindOf(st.st_mode));
@@ -862,7 +862,7 @@ void FileTransaction::finishInterruptedCommit()
         throw InterruptedRunError(path, InterruptedRunError::AnotherUser);
     const int fd = ::openat(folder, kJournalName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw FileReadError(path, errno);
+        throw FileError(FileError::Read, path, errno);
     DescriptorGuard guard{fd};
     if (st.st_size > kMaxJournalSize)
         throw InterruptedRunError(path, InterruptedRunError::Unreadable);
@@ -919,7 +919,7 @@ void FileTransaction::finishInterruptedCommit()
                                    ? ::renameat(folder, temporary.constData(), folder, entry.name.constData())
                                    : moveWithoutReplacing(folder, temporary.constData(), entry.name.constData());
             if (result != 0)
-                throw FileCreateError(m_folder.filePath(decodeFileName(entry.name)), errno);
+                throw FileError(FileError::Create, m_folder.filePath(decodeFileName(entry.name)), errno);
             ++finished;
         } else if (atName == entry.next && inTemporary == entry.previous) {
             ::unlinkat(folder, temporary.constData(), 0); // the old file, replaced as planned
@@ -967,8 +967,8 @@ void FileTransaction::move(Staged& file)
     if (faulted(WriteStep::Exchange)) {
         const int error = errno;
         if (file.removal)
-            throw FileRemoveError(m_folder.filePath(file.name), error);
-        throw FileCreateError(m_folder.filePath(file.name), error);
+            throw FileError(FileError::Remove, m_folder.filePath(file.name), error);
+        throw FileError(FileError::Create, m_folder.filePath(file.name), error);
     }
     if (file.removal)
         takeAway(file, read);
@@ -995,22 +995,22 @@ void FileTransaction::replace(Staged& file, const ReadState* read)
     if (errno == ENOENT)
         throw FileChangedError(path);
     if (errno != EINVAL)
-        throw FileCreateError(path, errno);
+        throw FileError(FileError::Create, path, errno);
     // A file system that exchanges no files: a hard link keeps the old file for the way back.
     file.backup = nextSerial();
     const QByteArray backup = temporaryName(file.backup).toLatin1();
     if (::linkat(folder, name.constData(), folder, backup.constData(), 0) == 0) {
         checkMovedOut(file, backup, read);
         if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
-            throw FileCreateError(path, errno);
+            throw FileError(FileError::Create, path, errno);
         file.undo = Undo::Restore;
         return;
     }
     // Nor links: the new file replaces the old one with no way back.
     if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
-        throw FileCreateError(path, errno);
+        throw FileError(FileError::Create, path, errno);
     if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
-        throw FileCreateError(path, errno);
+        throw FileError(FileError::Create, path, errno);
 }
 
 // The new file takes a name that holds nothing.
@@ -1026,7 +1026,7 @@ void FileTransaction::place(Staged& file, const ReadState* read)
     }
     if (errno == EEXIST && read)
         throw FileChangedError(path);
-    throw FileCreateError(path, errno);
+    throw FileError(FileError::Create, path, errno);
 }
 
 // A removed file moves to the temporary's name, and goes only when every move is done.
@@ -1042,7 +1042,7 @@ void FileTransaction::takeAway(Staged& file, const ReadState* read)
     if (errno == ENOENT && read)
         throw FileChangedError(m_folder.filePath(file.name));
     if (errno != ENOENT) // else nothing is there to remove
-        throw FileRemoveError(m_folder.filePath(file.name), errno);
+        throw FileError(FileError::Remove, m_folder.filePath(file.name), errno);
 }
 
 // The file moved out of the name, now at `where`, must be a plain file, and the very one read.
@@ -1053,7 +1053,7 @@ void FileTransaction::checkMovedOut(Staged& file, const QByteArray& where, const
     if (::fstatat(m_folder.descriptor(), where.constData(), &out, AT_SYMLINK_NOFOLLOW) != 0) {
         const int error = errno;
         undo(file);
-        throw FileCreateError(m_folder.filePath(file.name), error);
+        throw FileError(FileError::Create, m_folder.filePath(file.name), error);
     }
     if (S_ISREG(out.st_mode) && (!read || sameFile(out, read->status)))
         return;
@@ -1088,20 +1088,18 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
     std::optional<Folder> folder;
     try {
         folder.emplace(folderPath);
-    } catch (const FolderError& e) {
-        throw FileCreateError(path, e.systemError());
+    } catch (const FileError& e) { // the folder cannot be opened
+        throw FileError(FileError::Create, path, e.systemError());
     }
     // Messages name the file as the caller gave it.
     try {
         FileTransaction files(*folder);
         files.write(name, bytes);
         files.commit();
-    } catch (const FolderLockError& e) {
-        throw FileCreateError(path, e.systemError());
-    } catch (const FileCreateError& e) {
-        throw FileCreateError(path, e.systemError());
-    } catch (const FileWriteError& e) {
-        throw FileWriteError(path, e.systemError());
+    } catch (const FileError& e) {
+        if (e.action() != FileError::LockFolder && e.action() != FileError::Create && e.action() != FileError::Write)
+            throw;
+        throw FileError(e.action() == FileError::Write ? FileError::Write : FileError::Create, path, e.systemError());
     }
 }
 

@@ -17,7 +17,7 @@ namespace pw {
 
 // A folder opened once: every file of a run is read and written relative to this descriptor, so
 // the run stays in that very folder whatever happens to its name (a rename, a link swapped in).
-// Throws FolderError when the folder cannot be opened or entered.
+// Throws FileError (OpenFolder) when the folder cannot be opened or entered.
 class Folder {
 public:
     explicit Folder(const QString& path);
@@ -68,7 +68,7 @@ public:
     // temporaries that a killed run left behind. Throws InterruptedRunError for a journal it may
     // not finish (another user's, or one it cannot read), and
     // LockFileError when something other than a plain file stands at the lock file's name, and
-    // FolderLockError when the lock file is there but cannot be opened.
+    // FileError (LockFolder) when the lock file is there but cannot be opened.
     explicit FileTransaction(const Folder& folder);
     // Removes every temporary that was not moved into place.
     ~FileTransaction();
@@ -76,13 +76,13 @@ public:
     FileTransaction& operator=(const FileTransaction&) = delete;
 
     // What the file at the name holds now: nothing when there is none. commit() refuses with
-    // FileChangedError when the file is no longer as it was read. Throws FileReadError when a read
+    // FileChangedError when the file is no longer as it was read. Throws FileError (Read) when a read
     // fails or the file is larger than kMaxReadSize.
     std::optional<QByteArray> read(const QString& name);
     static constexpr qint64 kMaxReadSize = qint64(256) << 20;
 
     // The bytes that the file at the name shall hold. Written again, the later bytes win.
-    // Throws FileCreateError or FileWriteError naming the file.
+    // Throws FileError (Create or Write) naming the file.
     void write(const QString& name, const QByteArray& bytes);
 
     // Stages the removal of the plain file at the name; nothing there is nothing to remove.

@@ -174,6 +174,18 @@ TEST(BatchProgram, ExitStatusMessagesAndFiles)
     }
 }
 
+// The README shows the usage text as the reference to the options: it is the program's own, as
+// the program prints it.
+TEST(BatchProgram, TheReadmeShowsTheUsageTextAsTheProgramPrintsIt)
+{
+    const Outcome o = runBatchProgram({"--help"}, QDir::tempPath());
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    ASSERT_TRUE(o.out.startsWith("Usage: paneweaver-batch ")) << o.out.toStdString();
+    const QString readme = QString::fromUtf8(test::readFile(QStringLiteral(PANEWEAVER_README)));
+    EXPECT_TRUE(readme.contains("\n```\n" + o.out + "```\n")) << "README.md's copy of the usage text is not this one:\n"
+                                                              << o.out.toStdString();
+}
+
 TEST(BatchProgram, QuietGifAndAlt)
 {
     QTemporaryDir dir;

@@ -20,7 +20,7 @@ public:
     void Fail()
     {
         ++calls;
-        throw pw::FileCreateError(QStringLiteral("/nowhere/home.bmp"));
+        throw pw::FileError(pw::FileError::Create, QStringLiteral("/nowhere/home.bmp"));
     }
 };
 
@@ -53,7 +53,7 @@ TEST(DefaultReport, AFailureThatEscapesEveryHandlerEndsTheProgramNamingIt)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     class Failing : public QWidget {
     protected:
-        void keyPressEvent(QKeyEvent*) override { throw pw::FileWriteError(); }
+        void keyPressEvent(QKeyEvent*) override { throw pw::FileError(pw::FileError::Write); }
     };
     const auto pressKey = [] {
         Failing widget;

@@ -176,7 +176,8 @@ TEST_F(FileStore, AFileThatCannotBeCreatedNamesThePathAsGivenAndTheReason)
         try {
             pw::writeWholeFile(c.path, "data");
             ADD_FAILURE() << "no failure for " << c.path.toStdString();
-        } catch (const pw::FileCreateError& e) {
+        } catch (const pw::FileError& e) {
+            EXPECT_EQ(e.action(), pw::FileError::Create);
             EXPECT_EQ(e.message(), "Cannot create file " + c.path);
             EXPECT_EQ(e.detail(), "creating " + c.path + ": " + reason(c.error));
         }
@@ -223,7 +224,8 @@ TEST_F(FileStore, AFailedSyncOrModeChangeIsAWriteFailure)
         try {
             pw::writeWholeFile(file, "later");
             ADD_FAILURE() << "no failure for step " << int(c.step);
-        } catch (const pw::FileWriteError& e) {
+        } catch (const pw::FileError& e) {
+            EXPECT_EQ(e.action(), pw::FileError::Write);
             EXPECT_EQ(e.message(), "Stream write error");
             EXPECT_EQ(e.detail(), "writing " + file + ": " + reason(c.error));
         }
@@ -235,7 +237,7 @@ TEST_F(FileStore, AFailedSyncOrModeChangeIsAWriteFailure)
 
     // A new file whose sync fails is not left behind.
     pw::failWriteStepForTesting(Step::Flush, EIO);
-    EXPECT_THROW(pw::writeWholeFile(path("new.html"), "bytes"), pw::FileWriteError);
+    EXPECT_THROW(pw::writeWholeFile(path("new.html"), "bytes"), pw::FileError);
     EXPECT_EQ(test::entries(dir.path()), QStringList{"home.html"});
 }
 
@@ -324,7 +326,8 @@ TEST_F(Transaction, AReadThatBreaksPartWayOrAPageTooLargeIsAReadFailure)
         try {
             files.read("big.html");
             ADD_FAILURE() << "no failure";
-        } catch (const pw::FileReadError& e) {
+        } catch (const pw::FileError& e) {
+            EXPECT_EQ(e.action(), pw::FileError::Read);
             EXPECT_EQ(e.message(), "Cannot read file " + path("big.html"));
             EXPECT_EQ(e.detail(), "reading " + path("big.html") + ": " + reason(EIO));
         }
@@ -340,7 +343,8 @@ TEST_F(Transaction, AReadThatBreaksPartWayOrAPageTooLargeIsAReadFailure)
     try {
         files.read("huge.html");
         ADD_FAILURE() << "no failure";
-    } catch (const pw::FileReadError& e) {
+    } catch (const pw::FileError& e) {
+        EXPECT_EQ(e.action(), pw::FileError::Read);
         EXPECT_EQ(e.detail(), "reading " + path("huge.html") + ": " + reason(EFBIG));
     }
     EXPECT_EQ(files.read("home.html"), QByteArray("old page"));
@@ -839,7 +843,7 @@ protected:
     }
 };
 
-TEST_F(AsUser, AFolderThatCannotBeEnteredIsAFolderError)
+TEST_F(AsUser, AFolderThatCannotBeEnteredIsAnOpenFolderError)
 {
     for (const mode_t mode : {0600, 0000}) {
         const QString folder = home + "/closed";
@@ -852,7 +856,8 @@ TEST_F(AsUser, AFolderThatCannotBeEnteredIsAFolderError)
             try {
                 pw::Folder opened(folder);
                 return QByteArray("opened");
-            } catch (const pw::FolderError& e) {
+            } catch (const pw::FileError& e) {
+                EXPECT_EQ(e.action(), pw::FileError::OpenFolder);
                 return reportOf(e);
             }
         });

@@ -113,7 +113,7 @@ void FolderTree::createFolder(const QString& name)
     const bool validName = !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".")
                            && name != QStringLiteral("..");
     if (!validName || ::mkdir(encodeFileName(path).constData(), 0777) != 0) {
-        throw FolderCreateError(path, validName ? errno : EINVAL);
+        throw FileError(FileError::CreateFolder, path, validName ? errno : EINVAL);
     }
     enter(path);
 }

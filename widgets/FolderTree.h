@@ -33,7 +33,7 @@ public:
     // Reads the current directory's subdirectories again (F5), for folders made since.
     void reload();
     // Makes a subdirectory of the current directory and enters it ("New folder" on the context
-    // menu); throws FolderCreateError when it cannot be made.
+    // menu); throws FileError (CreateFolder) when it cannot be made.
     void createFolder(const QString& name);
 
 signals:
