@@ -119,11 +119,13 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         const Site site = siteOf(options);
         window.setDestination(destination);
         window.setSite(site);
-        result = window.generate({.keepContent = !options.fresh, .replaceEdits = options.replaceEdits});
+        // Template pages: --fresh replaces the edits outside the cells too.
+        result =
+            window.generate({.keepContent = !options.fresh, .replaceEdits = options.replaceEdits || options.fresh});
     } catch (const std::exception& e) {
         reporter.sayFailure(e);
         if (dynamic_cast<const PageEditedError*>(&e))
-            reporter.say(QStringLiteral("give --replace-edits to replace the changes (the content cells are kept)"));
+            reporter.say(QStringLiteral("give --replace-edits to replace the changes (the cells are kept)"));
         return 1;
     }
 

@@ -434,7 +434,7 @@ TEST(BatchProgram, ARunKeepsEveryPagesContentOrRefusesAndChangesNothing)
          nullptr},
         {"the page rewritten around its marks", "about.html",
          [](const QString& p) { test::writeFile(p, "<x>\n  " + kStart + "\n<p>Mine</p>" + kEnd + "\n"); },
-         "was changed outside its content cell since Paneweaver wrote it (line 1)"},
+         "was changed outside its cells since Paneweaver wrote it (line 1)"},
         {"a hand-written page", "home.html", [](const QString& p) { test::writeFile(p, "<p>Mine</p>\n"); },
          "has neither of the marked comments"},
         {"a quoted mark", "about.html",

@@ -82,6 +82,8 @@ TEST(ModernPage, HeadAndFrameOfThePage)
     // The tab's caption and the site's title; markup in the title is text.
     EXPECT_EQ(occurrences(page, "<title>About us \xE2\x80\x93 &lt;b&gt;&amp;&quot;</title>\n"), 1);
     EXPECT_EQ(occurrences(page, R"(<h1 class="visually-hidden">&lt;b&gt;&amp;&quot;</h1>)"), 1);
+    EXPECT_EQ(occurrences(page, R"(<div class="title" aria-hidden="true">&lt;b&gt;&amp;&quot;</div>)"), 1)
+        << "the title as text, for a phone";
     EXPECT_EQ(occurrences(page, "<b>"), 0);
 
     const qsizetype windowCss = page.indexOf(R"(<link rel="stylesheet" href="window.css">)");
