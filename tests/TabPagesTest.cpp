@@ -257,7 +257,9 @@ const Case kCases[] = {
      },
      {"--replace-edits"},
      0,
-     [](TabPages& t, const Outcome&) {
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_TRUE(run.err.contains("Replaced the changes outside the cells of " + t.page("about.html") + ";"))
+             << run.err.toStdString();
          EXPECT_FALSE(test::readFile(t.page("about.html")).contains("<meta name=\"x\">"));
          EXPECT_EQ(contentOf(t.page("about.html")), "<p>Who</p>");
      }},
