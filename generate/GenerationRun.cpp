@@ -175,11 +175,8 @@ public:
             return;
         if (!m_options.replaceEdits)
             throw PageEditedError(m_edits);
-        QStringList paths;
-        for (const PageEditedError::Edit& edit : std::as_const(m_edits))
-            paths.append(edit.path);
         m_warnings.append(QStringLiteral("Replaced the changes outside the cells of %1; the cells' content is kept.")
-                              .arg(listed(paths)));
+                              .arg(listed(replacedPaths())));
     }
 
     QStringList replacedPaths() const
