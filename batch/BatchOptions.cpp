@@ -23,11 +23,14 @@ struct Options {
                                            "replace the recorded ones, and are recorded."),
                             QStringLiteral("DIR")};
     QCommandLineOption fresh{QStringLiteral("fresh"),
-                             QStringLiteral("Write every page with an empty content cell; without it, a page already "
-                                            "there keeps the HTML between its two marked comments.")};
-    QCommandLineOption replaceEdits{QStringLiteral("replace-edits"),
-                                    QStringLiteral("Replace what was changed in a page outside its content cell since "
-                                                   "the last run wrote it; without it, such a page stops the run.")};
+                             QStringLiteral("Start the pages over: write every page as the template has it, with "
+                                            "empty cells, replacing edits outside the cells too; without it, a page "
+                                            "already there keeps its content and head cells.")};
+    QCommandLineOption replaceEdits{
+        QStringLiteral("replace-edits"),
+        QStringLiteral("Replace what was changed in a page outside its cells since the "
+                       "last run wrote it, keeping the cells; without it, such a page stops "
+                       "the run.")};
     QCommandLineOption quiet{QStringList{QStringLiteral("q"), QStringLiteral("quiet")},
                              QStringLiteral("Do not list the files written.")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},

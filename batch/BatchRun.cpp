@@ -122,12 +122,13 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         const QString folder = absoluteFolderPath(destination);
         checkCanEnter(folder);
         PaintedWindow window(site, programIcon());
+        // Template pages: --fresh replaces the edits outside the cells too.
         result = runGeneration(site, folder, window,
-                               {.keepContent = !options.fresh, .replaceEdits = options.replaceEdits});
+                               {.keepContent = !options.fresh, .replaceEdits = options.replaceEdits || options.fresh});
     } catch (const std::exception& e) {
         reporter.sayFailure(e);
         if (dynamic_cast<const PageEditedError*>(&e))
-            reporter.say(QStringLiteral("give --replace-edits to replace the changes (the content cells are kept)"));
+            reporter.say(QStringLiteral("give --replace-edits to replace the changes (the cells are kept)"));
         return 1;
     }
 

@@ -1,7 +1,9 @@
 #include "ContentCell.h"
 
+#include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace pw {
@@ -53,45 +55,87 @@ QString wideEncodingOf(QByteArrayView page)
     return {};
 }
 
-QString counted(qsizetype count, const char* what)
+QString counted(qsizetype count, const QString& what)
 {
-    return QStringLiteral("%1 %2 marks")
-        .arg(count == 2 ? QStringLiteral("two") : QString::number(count), QLatin1String(what));
+    return QStringLiteral("%1 %2 marks").arg(count == 2 ? QStringLiteral("two") : QString::number(count), what);
+}
+
+// The cell's bytes, or nothing where the page holds neither mark.
+std::variant<std::optional<QByteArray>, ContentCellProblem> findCell(QByteArrayView page, const CellMarks& cell)
+{
+    if (const QString encoding = wideEncodingOf(page); !encoding.isEmpty())
+        return ContentCellProblem{
+            QStringLiteral("is saved as %1; save it as UTF-8 or in its own 8-bit form").arg(encoding)};
+    const QByteArrayView startMark(cell.start), endMark(cell.end);
+    const Marks starts = find(page, startMark), ends = find(page, endMark);
+    if (starts.count == 0 && ends.count == 0)
+        return std::optional<QByteArray>();
+    const QString where = whereMarksStand(starts, ends);
+    const char* kind = cell.start == kHeadStartMarker ? "head " : "";
+    if (starts.count == 0)
+        return ContentCellProblem{
+            QStringLiteral("has no %1start mark (%2)%3").arg(QLatin1String(kind), QLatin1String(cell.start), where)};
+    if (ends.count == 0)
+        return ContentCellProblem{
+            QStringLiteral("has no %1end mark (%2)%3").arg(QLatin1String(kind), QLatin1String(cell.end), where)};
+    if (starts.count > 1)
+        return ContentCellProblem{QStringLiteral("has %1 (%2)%3")
+                                      .arg(counted(starts.count, QLatin1String(kind) + QStringLiteral("start")),
+                                           QLatin1String(cell.start), where)};
+    if (ends.count > 1)
+        return ContentCellProblem{
+            QStringLiteral("has %1 (%2)%3")
+                .arg(counted(ends.count, QLatin1String(kind) + QStringLiteral("end")), QLatin1String(cell.end), where)};
+    const qsizetype begin = starts.first + startMark.size();
+    if (ends.first < begin)
+        return ContentCellProblem{
+            QStringLiteral("has its %1end mark before its %1start mark%2").arg(QLatin1String(kind), where)};
+    return page.sliced(begin, ends.first - begin).toByteArray();
 }
 
 } // namespace
 
 std::variant<QByteArray, ContentCellProblem> findContentCell(QByteArrayView page)
 {
-    if (const QString encoding = wideEncodingOf(page); !encoding.isEmpty())
-        return ContentCellProblem{
-            QStringLiteral("is saved as %1; save it as UTF-8 or in its own 8-bit form").arg(encoding)};
-    const QByteArrayView startMark(kContentStartMarker), endMark(kContentEndMarker);
-    const Marks starts = find(page, startMark), ends = find(page, endMark);
-    if (starts.count == 0 && ends.count == 0)
-        return ContentCellProblem{QStringLiteral("has neither of the marked comments around its content")};
-    const QString where = whereMarksStand(starts, ends);
-    if (starts.count == 0)
-        return ContentCellProblem{
-            QStringLiteral("has no start mark (%1)%2").arg(QLatin1String(kContentStartMarker), where)};
-    if (ends.count == 0)
-        return ContentCellProblem{
-            QStringLiteral("has no end mark (%1)%2").arg(QLatin1String(kContentEndMarker), where)};
-    if (starts.count > 1)
-        return ContentCellProblem{QStringLiteral("has %1 (%2)%3")
-                                      .arg(counted(starts.count, "start"), QLatin1String(kContentStartMarker), where)};
-    if (ends.count > 1)
-        return ContentCellProblem{
-            QStringLiteral("has %1 (%2)%3").arg(counted(ends.count, "end"), QLatin1String(kContentEndMarker), where)};
-    const qsizetype begin = starts.first + startMark.size();
-    if (ends.first < begin)
-        return ContentCellProblem{QStringLiteral("has its end mark before its start mark%1").arg(where)};
-    return page.sliced(begin, ends.first - begin).toByteArray();
+    auto cell = findCell(page, kContentCell);
+    if (auto* problem = std::get_if<ContentCellProblem>(&cell))
+        return *problem;
+    if (const auto& content = std::get<std::optional<QByteArray>>(cell))
+        return *content;
+    return ContentCellProblem{QStringLiteral("has neither of the marked comments around its content")};
+}
+
+std::variant<std::optional<QByteArray>, ContentCellProblem> findHeadCell(QByteArrayView page)
+{
+    return findCell(page, kHeadCell);
+}
+
+std::optional<CellSpan> wholeCellSpan(QByteArrayView page, const CellMarks& marks)
+{
+    const QByteArrayView startMark(marks.start), endMark(marks.end);
+    const qsizetype begin = page.indexOf(startMark);
+    const qsizetype endMarkAt = begin < 0 ? -1 : page.indexOf(endMark, begin + startMark.size());
+    if (endMarkAt < 0 || page.indexOf(startMark, begin + 1) >= 0 || page.indexOf(endMark, endMarkAt + 1) >= 0
+        || page.first(begin).contains(endMark))
+        return std::nullopt;
+    qsizetype end = endMarkAt + endMark.size();
+    if (begin == 0 || page.at(begin - 1) == '\n') {
+        if (page.sliced(end).startsWith("\r\n"))
+            end += 2;
+        else if (page.sliced(end).startsWith("\n"))
+            end += 1;
+    }
+    return CellSpan{begin, end};
 }
 
 QByteArray withContentCell(QByteArrayView page, QByteArrayView content)
 {
-    const QByteArrayView startMark(kContentStartMarker), endMark(kContentEndMarker);
+    return withCell(page, kContentCell, content);
+}
+
+QByteArray withCell(QByteArrayView page, const CellMarks& marks, QByteArrayView content)
+{
+    const QByteArrayView startMark(marks.start), endMark(marks.end);
     const qsizetype begin = page.indexOf(startMark) + startMark.size();
     const qsizetype end = page.indexOf(endMark, begin);
     Q_ASSERT(begin >= startMark.size() && end >= begin);
@@ -100,6 +144,44 @@ QByteArray withContentCell(QByteArrayView page, QByteArrayView content)
     result += page.first(begin);
     result += content;
     result += page.sliced(end);
+    return result;
+}
+
+QByteArray inAuthorsStyle(QByteArrayView page, QByteArrayView authors)
+{
+    static constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+    const qsizetype lineEnds = authors.count('\n'), crlf = authors.count("\r\n");
+    const bool mark = authors.startsWith(byteOrderMark);
+    QByteArray result = mark && !page.startsWith(byteOrderMark) ? byteOrderMark.toByteArray() : QByteArray();
+    if (!mark && page.startsWith(byteOrderMark))
+        page = page.sliced(byteOrderMark.size());
+    if (lineEnds == 0 || (crlf != 0 && crlf != lineEnds)) {
+        result += page;
+        return result;
+    }
+    const bool toCrlf = crlf == lineEnds;
+    // The cells' insides, in order, are kept as they are.
+    QList<std::pair<qsizetype, qsizetype>> cells;
+    for (const CellMarks& marks : {kHeadCell, kContentCell}) {
+        const qsizetype start = page.indexOf(QByteArrayView(marks.start));
+        const qsizetype end = start < 0 ? -1 : page.indexOf(QByteArrayView(marks.end), start);
+        if (end >= 0)
+            cells.append({start + qsizetype(qstrlen(marks.start)), end});
+    }
+    std::sort(cells.begin(), cells.end());
+    qsizetype at = 0;
+    const auto convert = [&](QByteArrayView part) {
+        QByteArray text = part.toByteArray().replace("\r\n", "\n");
+        result += toCrlf ? text.replace("\n", "\r\n") : text;
+    };
+    for (const auto& [begin, end] : cells) {
+        if (begin < at)
+            continue;
+        convert(page.sliced(at, begin - at));
+        result += page.sliced(begin, end - begin);
+        at = end;
+    }
+    convert(page.sliced(at));
     return result;
 }
 

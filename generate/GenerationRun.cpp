@@ -1,5 +1,7 @@
 #include "GenerationRun.h"
 
+#include "ContentCell.h"
+#include "PageFiles.h"
 #include "PageForms.h"
 #include "PageWriter.h"
 #include "RunPlan.h"
@@ -48,6 +50,14 @@ public:
         QSet<QString> left; // the pages that renamed tabs leave
         for (int i = 0; i < m_tabs.size(); ++i) {
             const QString before = m_givenPages.value(i);
+            // The site file names a page that is not there: a mistyped name, or a page deleted.
+            if (m_options.keepContent && !before.isEmpty() && !pageBefore(files, before))
+                m_warnings.append(
+                    QStringLiteral("%1: its page %2 is not in the folder; %3.")
+                        .arg(m_tabs.at(i), pageFileName(before),
+                             before != stems.at(i) && pageBefore(files, stems.at(i))
+                                 ? QStringLiteral("its content is taken from %1").arg(pageFileName(stems.at(i)))
+                                 : QStringLiteral("it starts empty")));
             renamed.append(!before.isEmpty() && before != stems.at(i) && pageBefore(files, before));
             if (renamed.last())
                 left.insert(before);
@@ -112,6 +122,25 @@ public:
     {
         for (const PlannedFile& file : m_plan.set)
             put(files, file.name, file.bytes);
+        writeSiteStyleSheet(files);
+    }
+
+    // The pages link the site's own stylesheet: where the folder has none, the run starts one, and
+    // leaves it out of the record, so that no run replaces or removes it.
+    void writeSiteStyleSheet(FileTransaction& files)
+    {
+        if (!m_pageForm.siteStyleSheet)
+            return;
+        const QString name = QLatin1String(files::kSiteStyleSheet);
+        try {
+            if (files.read(name))
+                return;
+        } catch (const NotAFileError&) {
+            m_warnings.append(QStringLiteral("%1 is not a file, so the pages find no stylesheet of the site there.")
+                                  .arg(files.folder().filePath(name)));
+            return;
+        }
+        files.write(name, m_pageForm.siteStyleSheet());
     }
 
     void noteRecovery(const QStringList& notes) { m_warnings = notes + m_warnings; }
@@ -140,10 +169,22 @@ public:
     }
 
     // Throws PageEditedError for the pages changed outside their cells, unless told to replace them.
-    void checkEdits() const
+    void checkEdits()
     {
-        if (!m_edits.isEmpty() && !m_options.replaceEdits)
+        if (m_edits.isEmpty())
+            return;
+        if (!m_options.replaceEdits)
             throw PageEditedError(m_edits);
+        m_warnings.append(QStringLiteral("Replaced the changes outside the cells of %1; the cells' content is kept.")
+                              .arg(listed(replacedPaths())));
+    }
+
+    QStringList replacedPaths() const
+    {
+        QStringList paths;
+        for (const PageEditedError::Edit& edit : m_edits)
+            paths.append(edit.path);
+        return paths;
     }
 
     // The files the last run wrote and this one does not: removed where nobody changed them since,
@@ -217,12 +258,17 @@ private:
         const QString name = pageFileName(stem);
         const QString from = m_contentFrom.at(tab);
         const std::optional<QByteArray>& source = pageBefore(files, from);
-        std::optional<QByteArray> content;
+        std::optional<QByteArray> content, head;
         if (m_options.keepContent && source) {
-            content = contentToKeep(*source, files.folder().filePath(pageFileName(from)));
+            const QString path = files.folder().filePath(pageFileName(from));
+            content = contentToKeep(*source, path);
+            head = headToKeep(*source, path);
             keepEditedHeights(*source, page);
         }
-        const QByteArray bytes = m_pageForm.page(page, content);
+        QByteArray bytes = m_pageForm.page(page, content, head);
+        // The author's line ends and byte-order mark stay, unless the page changes its form.
+        if (content && (!m_previous || m_previous->form == m_site.form))
+            bytes = inAuthorsStyle(bytes, *source);
         if (const std::optional<QByteArray>& existing = this->pageBefore(files, stem))
             noteEdits(files, name, *existing, bytes);
         put(files, name, bytes);
@@ -253,8 +299,8 @@ private:
             return;
         if (hasLayout(existing, recorded->layoutSha256))
             return;
-        const int line = replacement ? firstChangedLine(existing, *replacement) : 1;
-        m_edits.append({files.folder().filePath(name), std::max(line, 1)});
+        const PageChange change = replacement ? firstChange(existing, *replacement) : PageChange{};
+        m_edits.append({files.folder().filePath(name), std::max(change.line, 1), change.inHead});
     }
 
     void settleLeftover(FileTransaction& files, const QString& name, const WrittenFile& recorded,
@@ -381,12 +427,18 @@ private:
 } // namespace
 
 PageEditedError::PageEditedError(const QList<Edit>& edits)
-    : Refusal(QStringLiteral("%1 was changed outside its content cell since Paneweaver wrote it (line %2)%3. Move "
-                             "the change between the marked comments (or into site.css), or let the run replace it.")
+    : Refusal(QStringLiteral("%1 was changed outside its cells since Paneweaver wrote it (line %2)%3. %4, or let "
+                             "the run replace it.")
                   .arg(edits.first().path)
                   .arg(edits.first().line)
                   .arg(edits.size() > 1 ? QStringLiteral(", and %1 more pages were too").arg(edits.size() - 1)
-                                        : QString()))
+                                        : QString())
+                  .arg(edits.first().inHead
+                           ? QStringLiteral("Move it into the head cell, between %1 and %2 before </head>")
+                                 .arg(QLatin1String(kHeadStartMarker), QLatin1String(kHeadEndMarker))
+                           : QStringLiteral("Move it into the content cell, between %1 and %2 (or into %3)")
+                                 .arg(QLatin1String(kContentStartMarker), QLatin1String(kContentEndMarker),
+                                      QLatin1String(files::kSiteStyleSheet))))
     , m_edits(edits)
 {
 }
@@ -418,6 +470,7 @@ GenerationResult commitRun(const RunPlan& plan, const QString& folder, const Run
     return {.written = written,
             .warnings = commit.warnings(),
             .removed = commit.removedPaths(*destination),
+            .replaced = commit.replacedPaths(),
             .site = commit.site()};
 }
 

@@ -14,7 +14,7 @@ class TemplateWindow;
 struct RunOptions {
     // An existing page's own content, between its two marked comments, is carried into the new page.
     bool keepContent = true;
-    // A page changed outside its content cell since the last run wrote it is replaced, not refused.
+    // A page changed outside its cells since the last run wrote it is replaced, not refused.
     bool replaceEdits = false;
 };
 
@@ -24,7 +24,8 @@ class PageEditedError : public Refusal {
 public:
     struct Edit {
         QString path;
-        int line; // the first changed line, from 1
+        int line;    // the first changed line, from 1
+        bool inHead; // whether it lies in the page's head
     };
     explicit PageEditedError(const QList<Edit>& edits);
     const QList<Edit>& edits() const { return m_edits; }
@@ -38,6 +39,7 @@ struct GenerationResult {
     QStringList written;  // the paths of the files written, each once, in order
     QStringList warnings; // what the user should know of a page set that was written
     QStringList removed;  // the paths of the files removed: the last run wrote them, this one did not
+    QStringList replaced; // the paths of the pages whose edits outside their cells were replaced
     Site site;            // the site as its site file now records it
 };
 

@@ -88,16 +88,19 @@ QStringList tabLinks(const PageContent& page)
     return links;
 }
 
+QByteArray compiledIn(const char* name)
+{
+    QFile file(QStringLiteral(":/paneweaver/%1").arg(QLatin1String(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("%s is not compiled in", name);
+    return file.readAll();
+}
+
 // window.css with a {{name}} for each of the window's numbers and each colour role it is drawn in,
 // compiled in from generate/window.css.
 const QString& windowStyleSheetTemplate()
 {
-    static const QString css = [] {
-        QFile file(QStringLiteral(":/paneweaver/window.css"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("the window stylesheet's template is not compiled in");
-        return QString::fromUtf8(file.readAll());
-    }();
+    static const QString css = QString::fromUtf8(compiledIn(files::kWindowStyleSheet));
     return css;
 }
 
@@ -113,11 +116,11 @@ QByteArray joinedLines(const QStringList& lines)
 
 } // namespace
 
-QByteArray modernPage(const PageContent& page, const QByteArray& content)
+QByteArray modernPage(const PageContent& page, const QByteArray& content, const QByteArray& head)
 {
     const QString ownStem = tabFileStem(page.captions.at(page.selected), page.selected);
     const QString w = QString::number(page.width);
-    QStringList head{
+    QStringList lines{
         QStringLiteral("<!DOCTYPE html>"),
         QStringLiteral(R"(<html lang="%1">)").arg(htmlText(page.language)),
         QStringLiteral("<head>"),
@@ -127,6 +130,8 @@ QByteArray modernPage(const PageContent& page, const QByteArray& content)
         QStringLiteral("<title>%1</title>").arg(htmlText(documentTitle(page, ownStem))),
         QStringLiteral(R"(<link rel="stylesheet" href="%1">)").arg(QLatin1String(files::kWindowStyleSheet)),
         QStringLiteral(R"(<link rel="stylesheet" href="%1">)").arg(QLatin1String(files::kSiteStyleSheet)),
+        QLatin1String(kHeadStartMarker),
+        QLatin1String(kHeadEndMarker),
         QStringLiteral("</head>"),
         QStringLiteral("<body>"),
         QStringLiteral(R"(<div class="window">)"),
@@ -134,12 +139,15 @@ QByteArray modernPage(const PageContent& page, const QByteArray& content)
         QStringLiteral(R"(<img src="%1.png" width="%2" height="%3" alt="">)")
             .arg(ownStem, w, QString::number(capture::kStripHeight)),
     };
+    // The heading reads the title already: this one is shown, not read twice.
+    if (!isBlank(page.title))
+        lines << QStringLiteral(R"(<div class="title" aria-hidden="true">%1</div>)").arg(htmlText(page.title));
     if (!page.areas.isEmpty()) {
-        head << QStringLiteral("<nav>");
-        head << tabLinks(page);
-        head << QStringLiteral("</nav>");
+        lines << QStringLiteral("<nav>");
+        lines << tabLinks(page);
+        lines << QStringLiteral("</nav>");
     }
-    head += QStringList{
+    lines += QStringList{
         QStringLiteral("</div>"),
         QStringLiteral(R"(<div class="side left"></div>)"),
         QStringLiteral("<main>"),
@@ -158,7 +166,7 @@ QByteArray modernPage(const PageContent& page, const QByteArray& content)
         QStringLiteral("</html>"),
     };
     // The content stands between the marks byte for byte, so that the next run reads back exactly it.
-    return joinedLines(head).chopped(1) + content + joinedLines(tail);
+    return withCell(joinedLines(lines).chopped(1), kHeadCell, head) + content + joinedLines(tail);
 }
 
 QByteArray windowStyleSheet(const ClassicPalette& palette, int width, int height)
@@ -185,11 +193,16 @@ QByteArray windowStyleSheet(const ClassicPalette& palette, int width, int height
         {"link", htmlColor(palette.link)},
         {"visitedLink", htmlColor(palette.visitedLink)},
         {"activeLink", htmlColor(palette.activeLink)},
+        {"captionLeft", htmlColor(palette.activeCaptionLeft)},
+        {"captionRight", htmlColor(palette.activeCaptionRight)},
+        {"captionText", htmlColor(palette.activeCaptionText)},
     };
     QString css = windowStyleSheetTemplate();
     for (const auto& [name, value] : values)
         css.replace(QStringLiteral("{{%1}}").arg(QLatin1String(name)), value);
     return css.toUtf8();
 }
+
+QByteArray siteStyleSheet() { return compiledIn(files::kSiteStyleSheet); }
 
 } // namespace pw

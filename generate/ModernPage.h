@@ -12,15 +12,22 @@ namespace pw {
 
 // What a modern page's content cell holds until the user puts their own HTML there.
 inline constexpr char kModernDefaultContent[] = "\n\n";
+// What its head cell holds until then: its two marks on lines of their own.
+inline constexpr char kModernDefaultHead[] = "\n";
 
 // The whole page for the tab page.selected, in UTF-8 with LF line ends. page.language is the
 // html element's lang (a tag for which isLanguageTag() holds); `content` goes between the two
-// marked comments as it is, byte for byte.
-QByteArray modernPage(const PageContent& page, const QByteArray& content = QByteArray(kModernDefaultContent));
+// marked comments as it is, byte for byte, and `head` between the head cell's.
+QByteArray modernPage(const PageContent& page, const QByteArray& content = QByteArray(kModernDefaultContent),
+                      const QByteArray& head = QByteArray(kModernDefaultHead));
 
 // The shared stylesheet for a window of the given outer width and height, in window pixels, drawn
 // in the palette's colours: generate/window.css with the window's numbers and the colours of the
 // roles it names filled in.
 QByteArray windowStyleSheet(const ClassicPalette& palette, int width, int height);
+
+// The site's own stylesheet as a run starts it: comments naming what a site may restyle, and no
+// rule (generate/site.css).
+QByteArray siteStyleSheet();
 
 } // namespace pw

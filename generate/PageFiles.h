@@ -10,7 +10,8 @@ inline constexpr char kBottomPiece[] = "windowbottom";
 
 // The modern form's stylesheet, which every page links and every run writes anew.
 inline constexpr char kWindowStyleSheet[] = "window.css";
-// The site's own stylesheet, linked after the window's; the program never writes it.
+// The site's own stylesheet, linked after the window's; a run starts it where it is missing and
+// never replaces or removes it.
 inline constexpr char kSiteStyleSheet[] = "site.css";
 
 } // namespace pw::files

@@ -16,9 +16,11 @@ namespace {
 
 QByteArray bmpOf(const QImage& image) { return encodeBmp(image, image.width(), image.height()); }
 
-QByteArray modernPageWith(const PageContent& page, const std::optional<QByteArray>& content)
+QByteArray modernPageWith(const PageContent& page, const std::optional<QByteArray>& content,
+                          const std::optional<QByteArray>& head)
 {
-    return modernPage(page, content.value_or(QByteArray(kModernDefaultContent)));
+    return modernPage(page, content.value_or(QByteArray(kModernDefaultContent)),
+                      head.value_or(QByteArray(kModernDefaultHead)));
 }
 
 const std::array kForms{
@@ -31,6 +33,7 @@ const std::array kForms{
         .page = &classicPage,
         .styleSheet = nullptr,
         .styleSheetName = nullptr,
+        .siteStyleSheet = nullptr,
     },
     PageFormTraits{
         .form = PageForm::Modern,
@@ -41,6 +44,7 @@ const std::array kForms{
         .page = &modernPageWith,
         .styleSheet = &windowStyleSheet,
         .styleSheetName = files::kWindowStyleSheet,
+        .siteStyleSheet = &siteStyleSheet,
     },
 };
 

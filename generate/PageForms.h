@@ -20,12 +20,17 @@ struct PageFormTraits {
     const char* pictureType; // the file type of the strips and frame pieces
     QByteArray (*encodePicture)(const QImage& image);
     bool gifBeside; // whether the site's GIF switch puts a GIF beside every picture
-    // The page of one tab, `content` in its content cell or, with none, the form's empty cell.
-    QByteArray (*page)(const PageContent& page, const std::optional<QByteArray>& content);
+    // The page of one tab, `content` in its content cell and `head` in its head cell or, with none,
+    // the form's empty cells.
+    QByteArray (*page)(const PageContent& page, const std::optional<QByteArray>& content,
+                       const std::optional<QByteArray>& head);
     // The stylesheet the form's pages share, for a window of the given outer size drawn in the
     // palette; null for none.
     QByteArray (*styleSheet)(const ClassicPalette& palette, int width, int height);
     const char* styleSheetName; // its file's name, and so a name no tab's page may take
+    // The site's own stylesheet as a run starts it where the folder has none (the pages link it),
+    // never to be replaced; null for a form whose pages link none.
+    QByteArray (*siteStyleSheet)();
 };
 
 const PageFormTraits& pageFormTraits(PageForm form);

@@ -124,9 +124,17 @@ QByteArray encodePage(const QStringList& lines)
 
 } // namespace
 
-QByteArray classicPage(const PageContent& page, const std::optional<QByteArray>& content)
+QByteArray classicPage(const PageContent& page, const std::optional<QByteArray>& content,
+                       const std::optional<QByteArray>& head)
 {
-    const QByteArray fresh = encodePage(pageLines(page));
+    QByteArray fresh = encodePage(pageLines(page));
+    if (head && !head->trimmed().isEmpty()) {
+        // The title is escaped, so the first end of a title is the head's own.
+        const QByteArray titleEnd("</TITLE>");
+        const qsizetype at = fresh.indexOf(titleEnd) + titleEnd.size();
+        fresh.insert(at, QByteArray(kHeadStartMarker) + kHeadEndMarker);
+        fresh = withCell(fresh, kHeadCell, *head);
+    }
     return content ? withContentCell(fresh, *content) : fresh;
 }
 
@@ -138,6 +146,14 @@ std::optional<QByteArray> contentToKeep(const QByteArray& page, const QString& p
     if (const auto* problem = std::get_if<ContentCellProblem>(&cell))
         throw ContentCellError(path, *problem);
     return std::get<QByteArray>(cell);
+}
+
+std::optional<QByteArray> headToKeep(const QByteArray& page, const QString& path)
+{
+    const auto cell = findHeadCell(page);
+    if (const auto* problem = std::get_if<ContentCellProblem>(&cell))
+        throw ContentCellError(path, *problem);
+    return std::get<std::optional<QByteArray>>(cell);
 }
 
 SideHeights sideHeightsOf(const QByteArray& page)

@@ -36,13 +36,17 @@ struct PageContent {
 QStringList pageLines(const PageContent& page);
 
 // The classic page file: its lines in Windows-1252, each ended by CR LF, with the given content in
-// its cell, or the template's empty cell.
-QByteArray classicPage(const PageContent& page, const std::optional<QByteArray>& content = std::nullopt);
+// its cell, or the template's empty cell. A head that holds more than blanks gets a head cell
+// before </HEAD>; an empty one leaves the head as the template has it.
+QByteArray classicPage(const PageContent& page, const std::optional<QByteArray>& content = std::nullopt,
+                       const std::optional<QByteArray>& head = std::nullopt);
 
 // The content of an existing page, byte for byte, to be kept in its new page; nothing for an empty
 // page. Throws ContentCellError naming the path when the page's cell cannot be found, so that its
 // content is never lost without a word.
 std::optional<QByteArray> contentToKeep(const QByteArray& page, const QString& path);
+// The same for the page's head cell: nothing where the page has none.
+std::optional<QByteArray> headToKeep(const QByteArray& page, const QString& path);
 
 // The side pieces' HEIGHT numbers that a page holds outside its content cell, where it holds them.
 struct SideHeights {

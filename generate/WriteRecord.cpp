@@ -14,27 +14,74 @@ namespace {
 
 enum class LineEnds { Trimmed, AsWritten };
 
-// The page's lines outside its content cell: those before the start mark's end, then those from
-// the end mark on, with the side pieces' HEIGHT numbers blanked and, trimmed, without the blanks
-// that editors strip from line ends. None when the marks are broken.
-std::optional<QList<QByteArray>> layoutLines(QByteArrayView page, LineEnds ends = LineEnds::Trimmed)
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// A page's lines outside its cells, each with the offset in the page where it begins.
+struct Layout {
+    QList<QByteArray> lines;
+    QList<qsizetype> starts;
+};
+
+// The page's lines outside its cells: the content cell's bytes left out (its marks stay), the head
+// cell left out whole (a page made before pages had one, or a classic page without one, lays out
+// alike), and a UTF-8 byte-order mark. The side pieces' HEIGHT numbers are blanked and, trimmed,
+// the blanks that editors strip from line ends go, and with them a CR before the LF. None when
+// the marks are broken.
+std::optional<Layout> layoutOf(QByteArrayView page, LineEnds ends = LineEnds::Trimmed)
 {
-    if (!std::holds_alternative<QByteArray>(findContentCell(page)))
+    if (!std::holds_alternative<QByteArray>(findContentCell(page))
+        || std::holds_alternative<ContentCellProblem>(findHeadCell(page)))
         return std::nullopt;
-    const qsizetype start = page.indexOf(QByteArrayView(kContentStartMarker)) + qsizetype(sizeof kContentStartMarker)
-                            - 1;
-    const qsizetype end = page.indexOf(QByteArrayView(kContentEndMarker));
-    QByteArray outside = page.first(start).toByteArray() + page.sliced(end).toByteArray();
+    QList<std::pair<qsizetype, qsizetype>> left; // [begin, end) ranges left out, in order
+    if (page.startsWith(kUtf8Mark))
+        left.append({0, qsizetype(sizeof kUtf8Mark) - 1});
+    if (const std::optional<CellSpan> head = wholeCellSpan(page, kHeadCell))
+        left.append({head->begin, head->end});
+    const qsizetype contentStart = page.indexOf(QByteArrayView(kContentStartMarker))
+                                   + qsizetype(sizeof kContentStartMarker) - 1;
+    left.append({contentStart, page.indexOf(QByteArrayView(kContentEndMarker))});
+    std::sort(left.begin(), left.end());
+
+    QByteArray outside;
+    QList<std::pair<qsizetype, qsizetype>> kept; // (offset in outside, offset in page) of each kept range
+    qsizetype at = 0;
+    for (const auto& [begin, end] : left) {
+        kept.append({outside.size(), at});
+        outside += page.sliced(at, begin - at);
+        at = end;
+    }
+    kept.append({outside.size(), at});
+    outside += page.sliced(at);
+
     static const QRegularExpression height(
         QStringLiteral(R"((SRC="window(?:left|right)side\.gif" WIDTH=\d+ HEIGHT=)\d{1,6}\b)"));
-    const QString blanked = QString::fromLatin1(outside).replace(height, QStringLiteral("\\1"));
-    QList<QByteArray> lines = blanked.toLatin1().split('\n');
-    if (ends == LineEnds::Trimmed)
-        for (QByteArray& line : lines)
+    Layout layout;
+    qsizetype lineStart = 0;
+    for (QByteArray line : outside.split('\n')) {
+        const auto range = std::upper_bound(kept.cbegin(), kept.cend(), std::pair{lineStart, qsizetype(-1)},
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto& [inOutside, inPage] = *std::prev(range);
+        layout.starts.append(inPage + lineStart - inOutside);
+        lineStart += line.size() + 1;
+        if (line.contains("HEIGHT="))
+            line = QString::fromLatin1(line).replace(height, QStringLiteral("\\1")).toLatin1();
+        if (ends == LineEnds::Trimmed)
             line.truncate(std::distance(line.begin(), std::find_if(line.rbegin(), line.rend(), [](char c) {
                                                           return c != ' ' && c != '\t' && c != '\r';
                                                       }).base()));
-    return lines;
+        layout.lines.append(line);
+    }
+    return layout;
+}
+
+// Where the page's head ends: its </head>, or its <body> where it has none; the page's end where it has neither.
+qsizetype headEnd(QByteArrayView page)
+{
+    const QByteArray lower = page.toByteArray().toLower();
+    for (const char* tag : {"</head>", "<body"})
+        if (const qsizetype at = lower.indexOf(tag); at >= 0)
+            return at;
+    return page.size();
 }
 
 } // namespace
@@ -46,10 +93,10 @@ QByteArray sha256Hex(QByteArrayView bytes)
 
 std::optional<QByteArray> layoutSha256(QByteArrayView page)
 {
-    const std::optional<QList<QByteArray>> lines = layoutLines(page);
-    if (!lines)
+    const std::optional<Layout> layout = layoutOf(page);
+    if (!layout)
         return std::nullopt;
-    return sha256Hex(lines->join('\n'));
+    return sha256Hex(layout->lines.join('\n'));
 }
 
 bool hasLayout(QByteArrayView page, QByteArrayView recorded)
@@ -57,22 +104,22 @@ bool hasLayout(QByteArrayView page, QByteArrayView recorded)
     if (const std::optional<QByteArray> hash = layoutSha256(page); hash && *hash == recorded)
         return true;
     // Records made before line ends were trimmed hold the hash of the lines as written.
-    const std::optional<QList<QByteArray>> lines = layoutLines(page, LineEnds::AsWritten);
-    return lines && sha256Hex(lines->join('\n')) == recorded;
+    const std::optional<Layout> layout = layoutOf(page, LineEnds::AsWritten);
+    return layout && sha256Hex(layout->lines.join('\n')) == recorded;
 }
 
-int firstChangedLine(QByteArrayView page, QByteArrayView other)
+PageChange firstChange(QByteArrayView page, QByteArrayView other)
 {
-    const std::optional<QList<QByteArray>> mine = layoutLines(page), theirs = layoutLines(other);
+    const std::optional<Layout> mine = layoutOf(page), theirs = layoutOf(other);
     if (!mine || !theirs)
-        return 1;
-    const qsizetype cellAt = page.first(page.indexOf(QByteArrayView(kContentStartMarker))).count('\n');
-    const qsizetype cellLines = page.count('\n') - mine->size() + 1; // the lines the cell's removal joined
-    const auto [at, _] = std::mismatch(mine->cbegin(), mine->cend(), theirs->cbegin(), theirs->cend());
-    if (at == mine->cend() && mine->size() == theirs->size())
-        return 0;
-    const qsizetype index = at - mine->cbegin();
-    return int(index + 1 + (index > cellAt ? cellLines : 0));
+        return {.line = 1, .inHead = false};
+    const auto [at, _] = std::mismatch(mine->lines.cbegin(), mine->lines.cend(), theirs->lines.cbegin(),
+                                       theirs->lines.cend());
+    if (at == mine->lines.cend() && mine->lines.size() == theirs->lines.size())
+        return {};
+    const qsizetype index = std::min(at - mine->lines.cbegin(), mine->lines.size() - 1);
+    const qsizetype offset = mine->starts.at(index);
+    return {.line = int(page.first(offset).count('\n') + 1), .inHead = offset < headEnd(page)};
 }
 
 bool hasBlankContent(QByteArrayView page)

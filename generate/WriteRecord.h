@@ -12,17 +12,21 @@ namespace pw {
 // The SHA-256 of the bytes, in lowercase hex.
 QByteArray sha256Hex(QByteArrayView bytes);
 
-// The SHA-256 of a page's bytes outside its content cell, the side pieces' HEIGHT numbers and the
-// blanks at line ends left out (the page owner's to set, and an editor's to strip); none when the
-// page's marks cannot be found.
+// The SHA-256 of a page's bytes outside its content and head cells, the side pieces' HEIGHT
+// numbers, the blanks at line ends, the kind of line end and a UTF-8 byte-order mark left out (the
+// page owner's to set, and an editor's to strip or change); none when the page's marks cannot be
+// found. A page without a head cell hashes as the same page with one.
 std::optional<QByteArray> layoutSha256(QByteArrayView page);
 
 // Whether the page outside its content cell is the one whose layout hash was recorded.
 bool hasLayout(QByteArrayView page, QByteArrayView recorded);
 
-// The number (from 1) of the first line outside the content cell where `page` differs from
-// `other`, counted in `page`; 0 when they do not differ there.
-int firstChangedLine(QByteArrayView page, QByteArrayView other);
+// Where `page` first differs from `other` outside its cells.
+struct PageChange {
+    int line = 0;        // counted in `page` from 1; 0 when they do not differ there
+    bool inHead = false; // whether that line lies in the page's head (before </head>)
+};
+PageChange firstChange(QByteArrayView page, QByteArrayView other);
 
 // Whether the page's content cell holds nothing but blanks and line ends (a page its owner never
 // wrote into); false when its marks cannot be found.

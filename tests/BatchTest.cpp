@@ -450,8 +450,10 @@ QByteArray pageSetDigest(const QString& folder)
 }
 
 // The page sets are those that the batch program wrote when it built the whole main window
-// off-screen and captured it: the digests below were made by that program (version 1.1, before it
-// painted the window without widgets) from these sites. PANEWEAVER_BATCH_UNDER_TEST names another
+// off-screen and captured it: the classic sets' digests below were made by that program (version
+// 1.1, before it painted the window without widgets) from these sites; the modern sets' were made
+// again when modern pages gained their head cell, site.css and the title as text on phones, by a
+// program whose classic sets still gave 1.1's digests. PANEWEAVER_BATCH_UNDER_TEST names another
 // program to make them with.
 TEST(BatchProgram, WritesThePageSetsThatTheWindowOnceMade)
 {
@@ -466,15 +468,15 @@ TEST(BatchProgram, WritesThePageSetsThatTheWindowOnceMade)
         "44b8e090ca7fbfe48ac49e9f5141b28947e21b11f1bf5098bf3f8da7fbc3dbd4",
         "fabbbdce40fd5b3d1f6cc60b020116e821920fa21136dc4b46b41e2e63c1a571",
         "832d7951c9c1b8c63573e5ec6c0fa5d57847c85e0c24a241702036837c5679fa",
-        "fcce5eb5074401cebeb48230a264c181863db758beab52962429d9b0ba2291e1",
-        "967631cc0642ba131b7456b5dfddc99830c6e3a2998de106d5d866f5c796b41b",
-        "0d4dcc2e6ddc244bd7d9f97d703b31854f70d535d39573ddce6cadfd3f15c32d",
-        "c69d1ba11c96c9db60659e8f4ad4dc682b88df8138d8e656b86bf67e711fbcf0",
-        "4e5dd6106b9e03cedea018d2faf1f2a5003a0706b445a315c61cf84dfa148bb2",
-        "6cb057eebb139fd4a89cd2699ef9e05971bdbf3214be45ea5b805c3498a2f062",
-        "80eac01f01f8c97f5b6691038d1b84b6d77df6deb00d10e25b8bb93a2578ca6d",
-        "9f9364a5056efd01268985a241dd0643f050956093c9c64aa6cf6b006537fae9",
-        "ff565ce773aa20f0f77306e9f91d966a00b23332d0c8848916b351ea5e99d1d6",
+        "eb5e778b04cbe8e962dd1499de4493617116af22b3eb84f8d5c591379bca64e5",
+        "c9f909e22dd224dd13f29a9a67524daa30d5869e7e9db8b8af77a76189a723ca",
+        "ed31ae4f5745fe54889553fc201a4ce0d724041ef6852e303d0f421673b84fe9",
+        "0561c81992a2193d44f869326c0e6e3358c9a277a608a30c3d6de3f3e53dc30b",
+        "e4ce76b4ceea039cd18a8dd275c8e3c90284c62c974be01f526a0a76887a3822",
+        "dae7f6f866705ca59c8f6e69b68630eb2d6a73c0dee546ea42d3c5cc19df1a05",
+        "1c3278a807f5ea74e64cce73845bad59a3671939326618d0ae67980c9b7eb0f9",
+        "bfb56aedffcddc58d58cf7e7344cc794499eaac1a3156027977eba55d6515f90",
+        "e770101f87691e2a403c19342b39b7c43ef0d15c18a61c0f2508664190ff71b3",
         // clang-format on
     };
     const QString program = qEnvironmentVariableIsSet("PANEWEAVER_BATCH_UNDER_TEST")
@@ -569,7 +571,7 @@ TEST(BatchProgram, ARunKeepsEveryPagesContentOrRefusesAndChangesNothing)
          nullptr},
         {"the page rewritten around its marks", "about.html",
          [](const QString& p) { test::writeFile(p, "<x>\n  " + kStart + "\n<p>Mine</p>" + kEnd + "\n"); },
-         "was changed outside its content cell since Paneweaver wrote it (line 1)"},
+         "was changed outside its cells since Paneweaver wrote it (line 1)"},
         {"a hand-written page", "home.html", [](const QString& p) { test::writeFile(p, "<p>Mine</p>\n"); },
          "has neither of the marked comments"},
         {"a quoted mark", "about.html",

@@ -2,7 +2,9 @@
 
 #include "Support.h"
 #include "core/Exceptions.h"
+#include "generate/ModernPage.h"
 #include "generate/PageWriter.h"
+#include "generate/WriteRecord.h"
 #include "io/FileStore.h"
 
 #include <QDir>
@@ -142,6 +144,107 @@ TEST(ContentCell, WithoutKeepingAnyPageIsReplacedByTheTemplate)
         ASSERT_TRUE(outcome.page);
         EXPECT_EQ(test::contentCell(*outcome.page), kTemplateCell);
     }
+}
+
+const QByteArray kHeadStart = pw::kHeadStartMarker;
+const QByteArray kHeadEnd = pw::kHeadEndMarker;
+
+// A classic page grows a head cell only for a head that holds something: the template's page stays
+// byte for byte otherwise.
+TEST(HeadCell, AClassicPageHasOneOnlyWhileItHoldsSomething)
+{
+    const QByteArray plain = pw::classicPage(kPage);
+    for (const std::optional<QByteArray>& empty :
+         {std::optional<QByteArray>(), std::optional<QByteArray>(""), std::optional<QByteArray>("\r\n"),
+          std::optional<QByteArray>(" \n\t")})
+        EXPECT_EQ(pw::classicPage(kPage, std::nullopt, empty), plain);
+
+    const QByteArray head = "\r\n<meta name=\"description\" content=\"Plants\">\r\n";
+    const QByteArray page = pw::classicPage(kPage, std::nullopt, head);
+    EXPECT_TRUE(page.contains("<HEAD><TITLE>New title</TITLE>" + kHeadStart + head + kHeadEnd + "</HEAD>\r\n"));
+    EXPECT_EQ(pw::headToKeep(page, "home.html"), head);
+    EXPECT_EQ(pw::layoutSha256(page), pw::layoutSha256(plain)) << "the head cell is no part of the layout";
+}
+
+TEST(HeadCell, AModernPageHasOneAtTheEndOfItsHead)
+{
+    const QByteArray page = pw::modernPage(kPage);
+    EXPECT_TRUE(page.contains("<link rel=\"stylesheet\" href=\"site.css\">\n" + kHeadStart + "\n" + kHeadEnd
+                              + "\n</head>\n"));
+    const QByteArray head = "\n<script src=\"count.js\"></script>\n";
+    EXPECT_EQ(pw::headToKeep(pw::modernPage(kPage, pw::kModernDefaultContent, head), "home.html"), head);
+}
+
+// What the layout hash leaves out (so that it is no edit) and what it does not.
+TEST(HeadCell, TheLayoutLeavesOutTheCellsLineEndsAndByteOrderMark)
+{
+    const QByteArray modern = pw::modernPage(kPage);
+    const QByteArray emptyCell = kHeadStart + "\n" + kHeadEnd + "\n";
+    const auto crlf = [](QByteArray page) { return page.replace("\n", "\r\n"); };
+    const struct {
+        const char* name;
+        QByteArray page;
+        bool sameLayout;
+    } cases[] = {
+        {"a page made before head cells", QByteArray(modern).replace(emptyCell, ""), true},
+        {"a head cell that holds a tag", pw::withCell(modern, pw::kHeadCell, "\n<meta name=\"x\">\n"), true},
+        {"CR LF line ends", crlf(modern), true},
+        {"a byte-order mark", "\xEF\xBB\xBF" + modern, true},
+        {"both", "\xEF\xBB\xBF" + crlf(modern), true},
+        {"a tag in the head outside the cell", QByteArray(modern).replace("</head>", "<meta name=\"x\">\n</head>"),
+         false},
+        {"the head cell's marks on one line with a tag after them",
+         QByteArray(modern).replace(emptyCell, kHeadStart + kHeadEnd + "<meta name=\"x\">\n"), false},
+    };
+    const QByteArray recorded = *pw::layoutSha256(modern);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pw::hasLayout(c.page, recorded), c.sameLayout);
+    }
+}
+
+TEST(HeadCell, BrokenMarksAreRefusedAsTheContentCellsAre)
+{
+    const QByteArray modern = pw::modernPage(kPage);
+    const struct {
+        const char* name;
+        QByteArray page;
+        const char* refusal;
+    } cases[] = {
+        {"no end mark", QByteArray(modern).replace(kHeadEnd, ""), "has no head end mark"},
+        {"two start marks", QByteArray(modern).replace(kHeadStart, kHeadStart + kHeadStart),
+         "has two head start marks"},
+        {"reversed", QByteArray(modern).replace(kHeadStart, "@").replace(kHeadEnd, kHeadStart).replace("@", kHeadEnd),
+         "has its head end mark before its head start mark"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            pw::headToKeep(c.page, "home.html");
+            ADD_FAILURE() << "not refused";
+        } catch (const pw::ContentCellError& e) {
+            EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(pw::layoutSha256(c.page));
+    }
+}
+
+// The author's line ends and byte-order mark, kept outside the cells; the cells as they are.
+TEST(HeadCell, APageIsWrittenInItsAuthorsLineEndsAndMark)
+{
+    const QByteArray head = "\r\n<meta name=\"x\">\r\n", content = "\n<p>Mixed\r\n";
+    const QByteArray written = pw::withContentCell(pw::withCell(pw::modernPage(kPage), pw::kHeadCell, head), content);
+    const QByteArray lf = pw::inAuthorsStyle(written, "\xEF\xBB\xBF"
+                                                      "a\nb\n");
+    EXPECT_TRUE(lf.startsWith("\xEF\xBB\xBF<!DOCTYPE html>\n"));
+    const QByteArray crlf = pw::inAuthorsStyle(written, "a\r\nb\r\n");
+    EXPECT_TRUE(crlf.startsWith("<!DOCTYPE html>\r\n<html"));
+    EXPECT_EQ(crlf.count("\r\n") - (head.count("\r\n") + content.count("\r\n")), written.count('\n') - 4);
+    for (const QByteArray& page : {lf, crlf}) {
+        EXPECT_EQ(pw::headToKeep(page, "home.html"), head);
+        EXPECT_EQ(pw::contentToKeep(page, "home.html"), content);
+    }
+    EXPECT_EQ(pw::inAuthorsStyle(written, "mixed\r\nends\n"), written) << "no choice to keep";
 }
 
 } // namespace

@@ -81,4 +81,21 @@ TEST(MessageBoxes, AreModalBoxesWithOneOkAnsweringEnterAndEscape)
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
 }
 
+// A question whose Yes loses something says No by default: Enter and Escape both answer No.
+TEST(MessageBoxes, AQuestionAnswersItsDefaultToEnterAndNoToEscape)
+{
+    for (const auto defaultButton : {QMessageBox::Yes, QMessageBox::No}) {
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            SCOPED_TRACE(testing::Message() << "default " << defaultButton << ", key " << key);
+            const auto box = pw::MessageBox::create(QStringLiteral("Paneweaver"), QStringLiteral("Replace them?"),
+                                                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                                    defaultButton);
+            box->show();
+            QTest::keyClick(box.get(), key);
+            const QMessageBox::StandardButton expected = key == Qt::Key_Escape ? QMessageBox::No : defaultButton;
+            EXPECT_EQ(box->standardButton(box->clickedButton()), expected);
+        }
+    }
+}
+
 } // namespace

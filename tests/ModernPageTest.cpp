@@ -83,6 +83,8 @@ TEST(ModernPage, HeadAndFrameOfThePage)
     // The tab's caption and the site's title; markup in the title is text.
     EXPECT_EQ(occurrences(page, "<title>About us \xE2\x80\x93 &lt;b&gt;&amp;&quot;</title>\n"), 1);
     EXPECT_EQ(occurrences(page, R"(<h1 class="visually-hidden">&lt;b&gt;&amp;&quot;</h1>)"), 1);
+    EXPECT_EQ(occurrences(page, R"(<div class="title" aria-hidden="true">&lt;b&gt;&amp;&quot;</div>)"), 1)
+        << "the title as text, for a phone";
     EXPECT_EQ(occurrences(page, "<b>"), 0);
 
     const qsizetype windowCss = page.indexOf(R"(<link rel="stylesheet" href="window.css">)");
@@ -292,6 +294,9 @@ TEST(ModernPage, ColoursComeFromThePalette)
     other.link = QColor(0x01, 0x02, 0x03);
     other.visitedLink = QColor(0x04, 0x05, 0x06);
     other.activeLink = QColor(0x07, 0x08, 0x09);
+    other.activeCaptionLeft = QColor(0x0A, 0x0B, 0x0C);
+    other.activeCaptionRight = QColor(0x0D, 0x0E, 0x0F);
+    other.activeCaptionText = QColor(0x10, 0x11, 0x12);
     const QString css = QString::fromUtf8(pw::windowStyleSheet(other, 485, 308));
     QStringList colours;
     for (const QRegularExpressionMatch& m : hexColour.globalMatch(css))
@@ -299,7 +304,8 @@ TEST(ModernPage, ColoursComeFromThePalette)
     colours.removeDuplicates();
     colours.sort();
     EXPECT_EQ(colours,
-              QStringList({"#010203", "#040506", "#070809", "#112233", "#445566", "#778899", "#AABBCC", "#DDEEFF"}))
+              QStringList({"#010203", "#040506", "#070809", "#0A0B0C", "#0D0E0F", "#101112", "#112233", "#445566",
+                           "#778899", "#AABBCC", "#DDEEFF"}))
         << "every colour of the stylesheet is one of the palette's roles";
 
     pw::PageContent page = threeTabs();

@@ -275,7 +275,8 @@ TEST_F(SiteWindow, TheSystemMenusModernPagesWritesWhatTheBatchProgramWrites)
     ASSERT_EQ(runBatch({"--out", byBatch.path(), "--pages", "modern", "Home", "Plants"}), 0);
     EXPECT_EQ(filesOf(site.path()), filesOf(byBatch.path()));
     EXPECT_TRUE(filesOf(site.path()).contains("window.css"));
-    EXPECT_EQ(window().statusText(), QString("9 files written to %1").arg(site.path()));
+    EXPECT_TRUE(filesOf(site.path()).contains("site.css")) << "the stylesheet the pages link";
+    EXPECT_EQ(window().statusText(), QString("10 files written to %1").arg(site.path()));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "WindowSupport.h"
 #include "app/Startup.h"
+#include "generate/ContentCell.h"
+#include "generate/ModernPage.h"
 #include "generate/SiteFile.h"
 #include "ui/MainWindow.h"
+#include "widgets/ClassicStatusBar.h"
 #include "widgets/ListWidget.h"
 #include "widgets/MessageBox.h"
 
@@ -145,9 +148,107 @@ const Case kCases[] = {
      {},
      1,
      [](TabPages& t, const Outcome& run) {
-         EXPECT_TRUE(run.err.contains(t.page("home.html") + " was changed outside its content cell"))
-             << run.err.toStdString();
+         EXPECT_TRUE(run.err.contains(t.page("home.html") + " was changed outside its cells")) << run.err.toStdString();
+         EXPECT_TRUE(run.err.contains("Move it into the head cell, between " + QString(pw::kHeadStartMarker)))
+             << "the head's own place is named: " << run.err.toStdString();
          EXPECT_TRUE(run.err.contains("give --replace-edits"));
+     }},
+    {"an edit in a page's body is pointed to the content cell",
+     [](TabPages& t) {
+         QByteArray home = test::readFile(t.page("home.html"));
+         test::writeFile(t.page("home.html"), home.replace("<CENTER>", "<CENTER><P>Hi</P>"));
+     },
+     {},
+     1,
+     [](TabPages&, const Outcome& run) {
+         EXPECT_TRUE(run.err.contains("Move it into the content cell, between " + QString(kStart)))
+             << run.err.toStdString();
+     }},
+    {"a head cell written by hand is kept through a run and a rename, and is no edit",
+     [](TabPages& t) {
+         QByteArray about = test::readFile(t.page("about.html"));
+         test::writeFile(t.page("about.html"), about.replace("</TITLE>", QByteArray("</TITLE>") + pw::kHeadStartMarker
+                                                                             + "\r\n<meta name=\"description\" "
+                                                                               "content=\"Us\">\r\n"
+                                                                             + pw::kHeadEndMarker));
+         editSiteFile(t.folder(), R"({"caption": "About", "page": "about"})",
+                      R"({"caption": "Team", "page": "about"})");
+     },
+     {},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_FALSE(run.err.contains("changed outside")) << run.err.toStdString();
+         const QByteArray team = test::readFile(t.page("team.html"));
+         EXPECT_TRUE(team.contains(QByteArray("</TITLE>") + pw::kHeadStartMarker
+                                   + "\r\n<meta name=\"description\" content=\"Us\">\r\n" + pw::kHeadEndMarker
+                                   + "</HEAD>\r\n"))
+             << team.toStdString();
+         EXPECT_EQ(contentOf(t.page("team.html")), "<p>Who</p>");
+     }},
+    {"a page in LF line ends, with a byte-order mark, is no edit and stays so",
+     [](TabPages& t) {
+         const QByteArray about = test::readFile(t.page("about.html"));
+         test::writeFile(t.page("about.html"), "\xEF\xBB\xBF" + QByteArray(about).replace("\r\n", "\n"));
+     },
+     {},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_FALSE(run.err.contains("changed outside")) << run.err.toStdString();
+         const QByteArray about = test::readFile(t.page("about.html"));
+         EXPECT_TRUE(about.startsWith("\xEF\xBB\xBF<!-- This page"));
+         EXPECT_FALSE(about.contains('\r'));
+         EXPECT_EQ(contentOf(t.page("about.html")), "<p>Who</p>");
+         EXPECT_TRUE(test::readFile(t.page("home.html")).contains("\r\n")) << "other pages keep theirs";
+         EXPECT_EQ(runBatch({"--site", t.folder()}).status, 0) << "the page as written is no edit either";
+     }},
+    {"a byte-order mark removed and CR LF brought back are no edits",
+     [](TabPages& t) {
+         const QByteArray about = test::readFile(t.page("about.html"));
+         test::writeFile(t.page("about.html"), "\xEF\xBB\xBF" + QByteArray(about).replace("\r\n", "\n"));
+         ASSERT_EQ(runBatch({"--site", t.folder()}).status, 0);
+         QByteArray again = test::readFile(t.page("about.html")).sliced(3);
+         test::writeFile(t.page("about.html"), again.replace("\n", "\r\n"));
+     },
+     {},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_FALSE(run.err.contains("changed outside")) << run.err.toStdString();
+         const QByteArray about = test::readFile(t.page("about.html"));
+         EXPECT_TRUE(about.startsWith("<!-- This page"));
+         EXPECT_EQ(about.count("\r\n"), about.count('\n'));
+     }},
+    {"--fresh alone writes template pages over edits and pages without marks",
+     [](TabPages& t) {
+         QByteArray home = test::readFile(t.page("home.html"));
+         test::writeFile(t.page("home.html"), home.replace("<HEAD>", "<HEAD>\r\n<meta name=\"x\">"));
+         test::writeFile(t.page("contact.html"), "<p>No marks</p>\r\n");
+     },
+     {"--fresh"},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         QTemporaryDir made;
+         ASSERT_EQ(runBatch({"--out", made.path(), "Home", "About", "Contact"}).status, 0);
+         for (const char* name : {"home.html", "about.html", "contact.html"})
+             EXPECT_EQ(test::readFile(t.page(name)), test::readFile(made.filePath(name))) << name;
+         EXPECT_TRUE(run.err.contains("Replaced the changes outside the cells of"))
+             << "the replaced pages are named: " << run.err.toStdString();
+     }},
+    {"a page name in the site file that is not in the folder is named",
+     [](TabPages& t) {
+         editSiteFile(t.folder(), R"({"caption": "About", "page": "about"})",
+                      R"({"caption": "About", "page": "link"})");
+         editSiteFile(t.folder(), R"({"caption": "Contact", "page": "contact"})",
+                      R"({"caption": "Friends", "page": "links"})");
+     },
+     {},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_TRUE(run.err.contains("About: its page link.html is not in the folder; its content is taken from "
+                                      "about.html."))
+             << run.err.toStdString();
+         EXPECT_TRUE(run.err.contains("Friends: its page links.html is not in the folder; it starts empty."))
+             << run.err.toStdString();
+         EXPECT_EQ(contentOf(t.page("about.html")), "<p>Who</p>");
      }},
     {"--replace-edits replaces the edit and keeps the content",
      [](TabPages& t) {
@@ -156,7 +257,9 @@ const Case kCases[] = {
      },
      {"--replace-edits"},
      0,
-     [](TabPages& t, const Outcome&) {
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_TRUE(run.err.contains("Replaced the changes outside the cells of " + t.page("about.html") + ";"))
+             << run.err.toStdString();
          EXPECT_FALSE(test::readFile(t.page("about.html")).contains("<meta name=\"x\">"));
          EXPECT_EQ(contentOf(t.page("about.html")), "<p>Who</p>");
      }},
@@ -420,7 +523,7 @@ TEST_F(TabPages, AKillWhileARenamingRunMovesItsFilesLosesNoContent)
 
         const Outcome next = runBatch({"--site", folder()});
         EXPECT_EQ(next.status, 0) << next.err.toStdString();
-        EXPECT_FALSE(next.err.contains("changed outside its content cell")) << next.err.toStdString();
+        EXPECT_FALSE(next.err.contains("changed outside its cells")) << next.err.toStdString();
         QMap<QString, int> pagesOfCell;
         for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden)) {
             const QByteArray bytes = test::readFile(dir.filePath(name));
@@ -450,6 +553,73 @@ TEST_F(TabPages, RunsOfTheBatchProgram)
             EXPECT_EQ(test::filesOf(folder()), before) << "a refused run changes nothing";
         }
         c.expect(*this, run);
+    }
+}
+
+// The head cell's bytes, byte for byte; "(none)" where the page has no head cell.
+QByteArray headCellOf(const QString& page)
+{
+    const auto cell = pw::findHeadCell(test::readFile(page));
+    const auto* bytes = std::get_if<std::optional<QByteArray>>(&cell);
+    return bytes && *bytes ? **bytes : QByteArray("(none)");
+}
+
+QByteArray withLineEnds(QByteArray bytes, const char* ends) { return bytes.replace("\r\n", "\n").replace("\n", ends); }
+
+// What the user writes into a page's head cell stays through every run, whatever the form and the
+// line ends of the page; only --fresh empties it.
+TEST_F(TabPages, TheHeadCellStaysThroughFormsAndLineEnds)
+{
+    const QMap<QString, QByteArray> made = test::filesOf(folder());
+    for (const char* ends : {"\r\n", "\n"}) {
+        SCOPED_TRACE(ends[0] == '\r' ? "CR LF" : "LF");
+        restore(made);
+        ASSERT_EQ(runBatch({"--site", folder(), "--pages", "modern"}).status, 0);
+        const QByteArray head = withLineEnds("\n<meta name=\"description\" content=\"Who we are\">\n"
+                                             "<link rel=\"stylesheet\" href=\"window.css\">\n",
+                                             ends);
+        const QByteArray about = withLineEnds(test::readFile(page("about.html")), ends);
+        test::writeFile(page("about.html"), pw::withCell(about, pw::kHeadCell, head));
+        for (const char* form : {"modern", "classic", "modern"}) {
+            SCOPED_TRACE(form);
+            const Outcome run = runBatch({"--site", folder(), "--pages", form});
+            ASSERT_EQ(run.status, 0) << run.err.toStdString();
+            EXPECT_FALSE(run.err.contains("changed outside")) << run.err.toStdString();
+            EXPECT_EQ(headCellOf(page("about.html")), head);
+            EXPECT_EQ(contentOf(page("about.html")), "<p>Who</p>");
+        }
+        EXPECT_EQ(headCellOf(page("home.html")), "\n") << "an empty head cell, its marks on lines of their own";
+        ASSERT_EQ(runBatch({"--site", folder(), "--fresh"}).status, 0);
+        EXPECT_EQ(headCellOf(page("about.html")), "\n") << "--fresh empties it";
+    }
+}
+
+TEST_F(TabPages, APageMadeBeforeHeadCellsGetsOneAndIsNoEdit)
+{
+    ASSERT_EQ(runBatch({"--site", folder(), "--pages", "modern"}).status, 0);
+    QByteArray about = test::readFile(page("about.html"));
+    const QByteArray cell = QByteArray(pw::kHeadStartMarker) + "\n" + pw::kHeadEndMarker + "\n";
+    ASSERT_TRUE(about.contains(cell));
+    test::writeFile(page("about.html"), about.replace(cell, ""));
+
+    const Outcome run = runBatch({"--site", folder()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(test::readFile(page("about.html")).contains(cell));
+    EXPECT_EQ(contentOf(page("about.html")), "<p>Who</p>");
+}
+
+TEST_F(TabPages, AModernRunStartsSiteCssOnceAndNeverTakesItBack)
+{
+    ASSERT_EQ(runBatch({"--site", folder(), "--pages", "modern"}).status, 0);
+    EXPECT_EQ(test::readFile(page("site.css")), pw::siteStyleSheet());
+    EXPECT_FALSE(test::readFile(page("paneweaver.json")).contains("site.css")) << "not recorded as the program's";
+
+    test::writeFile(page("site.css"), "main { color: teal; }\n");
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"--fresh"}, QStringList{"--pages", "classic"}, QStringList{"--", "Home"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        ASSERT_EQ(runBatch(QStringList{"--site", folder()} + args).status, 0);
+        EXPECT_EQ(test::readFile(page("site.css")), "main { color: teal; }\n");
     }
 }
 
@@ -576,14 +746,20 @@ TEST_F(TabPagesInTheWindow, AnEditedPageAsksAndNoChangesNothing)
     pw::MessageBox::setNextAnswer(QMessageBox::No);
     clickGenerate();
     ASSERT_TRUE(pw::MessageBox::lastShown());
-    EXPECT_TRUE(pw::MessageBox::lastShown()->text.startsWith(page("about.html")
-                                                             + " was changed outside its content cell"));
+    const pw::MessageBox::Shown question = *pw::MessageBox::lastShown();
+    EXPECT_TRUE(question.text.startsWith(page("about.html") + " was changed outside its cells"));
+    EXPECT_TRUE(question.text.contains("Yes loses every change outside the cells of these pages"));
+    EXPECT_EQ(question.defaultButton, QMessageBox::No) << "Enter keeps the edit";
     EXPECT_EQ(test::filesOf(folder()), before);
+    EXPECT_TRUE(fx.ui().statusBar->text().startsWith("Nothing was written: " + page("about.html") + " was changed"))
+        << fx.ui().statusBar->text().toStdString();
 
     pw::MessageBox::setNextAnswer(QMessageBox::Yes);
     clickGenerate();
     EXPECT_FALSE(test::readFile(page("about.html")).contains("<style>p{}</style>"));
     EXPECT_EQ(contentOf(page("about.html")), "<p>Who</p>");
+    EXPECT_TRUE(fx.ui().statusBar->text().contains("Replaced the changes outside the cells of " + page("about.html")))
+        << fx.ui().statusBar->text().toStdString();
 }
 
 } // namespace

@@ -415,11 +415,24 @@ void MainWindow::onGenerateClicked()
     try {
         generate();
     } catch (const PageEditedError& edited) {
-        const QString question = edited.message()
-                                 + QStringLiteral("\n\nReplace the changes? The content between "
-                                                  "the marked comments is kept either way.");
-        if (MessageBox::askYesNo(question))
+        QStringList pages;
+        for (const PageEditedError::Edit& edit : edited.edits())
+            pages.append(QStringLiteral("%1 (line %2)").arg(displayFileName(edit.path)).arg(edit.line));
+        const QString question =
+            tr("%1\n\nThese pages were changed outside their cells:\n%2\n\nReplace them? Yes loses every change "
+               "outside the cells of these pages; what the content and head cells hold is kept. No writes nothing.")
+                .arg(edited.message(), pages.join(u'\n'));
+        if (MessageBox::askYesNo(question, MessageBox::Default::No)) {
             generate({.replaceEdits = true});
+            return;
+        }
+        const QString status =
+            tr("Nothing was written: %1 changed outside the cells, and the run would have replaced the changes. "
+               "Move them into the cells, or answer Yes to replace them.")
+                .arg(pages.size() == 1 ? tr("%1 was").arg(displayFileName(edited.edits().first().path))
+                                       : tr("%1 pages were").arg(pages.size()));
+        m_statusBar->setText(status);
+        m_statusBar->setToolTip(status + u'\n' + pages.join(u'\n'));
     }
 }
 

@@ -14,21 +14,32 @@ std::optional<QMessageBox::StandardButton> g_nextAnswer;
 std::optional<MessageBox::Shown> g_lastShown;
 } // namespace
 
+namespace {
+QMessageBox::StandardButton defaultOf(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton given)
+{
+    if (given != QMessageBox::NoButton)
+        return given;
+    return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+}
+} // namespace
+
 std::unique_ptr<QMessageBox> MessageBox::create(const QString& caption, const QString& text, QMessageBox::Icon icon,
-                                                QMessageBox::StandardButtons buttons)
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton)
 {
     auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons);
     box->setTextFormat(Qt::PlainText);
     const bool question = buttons.testFlag(QMessageBox::Yes);
-    box->setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    box->setDefaultButton(defaultOf(buttons, defaultButton));
     box->setEscapeButton(question ? QMessageBox::No : QMessageBox::Ok);
     return box;
 }
 
 QMessageBox::StandardButton MessageBox::show(const QString& caption, const QString& text, QMessageBox::Icon icon,
-                                             QMessageBox::StandardButtons buttons)
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
 {
-    g_lastShown = Shown{caption, displayFileName(text), icon};
+    g_lastShown = Shown{caption, displayFileName(text), icon, defaultOf(buttons, defaultButton)};
     if (g_nextAnswer) {
         const auto answer = *g_nextAnswer;
         g_nextAnswer.reset();
@@ -39,7 +50,7 @@ QMessageBox::StandardButton MessageBox::show(const QString& caption, const QStri
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), encodeFileName(text).constData());
         return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::No : QMessageBox::Ok;
     }
-    auto box = create(caption, displayFileName(text), icon, buttons);
+    auto box = create(caption, displayFileName(text), icon, buttons, defaultButton);
     box->adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         box->move(screen->availableGeometry().center() - box->rect().center());
@@ -58,9 +69,10 @@ void MessageBox::showFailure(const FailureReport& failure)
     show(failure.caption, withDetail(failure.text, failure.detail), QMessageBox::Critical);
 }
 
-bool MessageBox::askYesNo(const QString& text)
+bool MessageBox::askYesNo(const QString& text, Default defaultAnswer)
 {
-    return show(QCoreApplication::applicationName(), text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
+    return show(QCoreApplication::applicationName(), text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                defaultAnswer == Default::No ? QMessageBox::No : QMessageBox::Yes)
            == QMessageBox::Yes;
 }
 

@@ -19,6 +19,7 @@ public:
         QString caption;
         QString text;
         QMessageBox::Icon icon;
+        QMessageBox::StandardButton defaultButton; // the one Enter presses
     };
 
     // The report of a failure as describeFailure() makes it: its caption ("Error" for a refusal, the
@@ -27,11 +28,14 @@ public:
     static void showFailure(const FailureReport& failure);
 
     // A question with the buttons Yes and No, captioned with the application's name: true for Yes.
-    // Esc answers No.
-    static bool askYesNo(const QString& text);
+    // Enter answers the default button, Esc answers No.
+    enum class Default { Yes, No };
+    static bool askYesNo(const QString& text, Default defaultAnswer = Default::Yes);
 
+    // The box, its default button Yes in a question and OK otherwise unless one is given.
     static std::unique_ptr<QMessageBox> create(const QString& caption, const QString& text, QMessageBox::Icon icon,
-                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     static void setNextAnswer(QMessageBox::StandardButton answer);
     static std::optional<Shown> lastShown();
@@ -39,7 +43,8 @@ public:
 
 private:
     static QMessageBox::StandardButton show(const QString& caption, const QString& text, QMessageBox::Icon icon,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 };
 
 } // namespace pw

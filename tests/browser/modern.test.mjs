@@ -145,8 +145,7 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 const axeSource = fs.readFileSync(path.join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
 
 // A page opened in a fresh context, under forced colours (as Windows' high contrast themes force
-// them) when asked; requests that fail are collected (site.css may be missing: the pages link it
-// for the site's own styles).
+// them) when asked; requests that fail are collected: no page asks for a file that is not there.
 async function open(options, file, { forcedColors = false } = {}) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
@@ -155,10 +154,9 @@ async function open(options, file, { forcedColors = false } = {}) {
     await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
   }
   const failures = [];
-  const optional = (url) => url === `${base}site.css`;
-  page.on('requestfailed', (r) => { if (!optional(r.url())) failures.push(`${r.url()} (${r.failure()?.errorText})`); });
+  page.on('requestfailed', (r) => { failures.push(`${r.url()} (${r.failure()?.errorText})`); });
   page.on('response', (r) => {
-    if (r.status() >= 400 && !optional(r.url())) failures.push(`${r.url()} (${r.status()})`);
+    if (r.status() >= 400) failures.push(`${r.url()} (${r.status()})`);
   });
   await page.goto(base + file, { waitUntil: 'load' });
   return { context, page, failures };
@@ -207,6 +205,21 @@ try {
       check(fit.scrollX === 0 && fit.scrollWidth <= fit.innerWidth && fit.left >= 0 && fit.right <= fit.innerWidth,
         `${where}: at ${width} wide the page scrolls sideways or the window does not fit: ${JSON.stringify(fit)}`);
       check(failures.length === 0, `${where}, ${width} wide: failed requests ${failures.join(', ')}`);
+
+      // The site's title, which the scaled title bar would shrink below reading size, is text there.
+      const title = await page.evaluate(() => {
+        const e = document.querySelector('.strip .title');
+        const heading = document.querySelector('h1').textContent;
+        if (!e) return { heading };
+        const style = getComputedStyle(e);
+        return { heading, text: e.textContent, box: e.getBoundingClientRect().toJSON(),
+          fontSize: parseFloat(style.fontSize), color: style.color, background: style.backgroundImage,
+          shown: e.checkVisibility({ visibilityProperty: true, opacityProperty: true }) };
+      });
+      check(title.text === title.heading && title.shown && title.fontSize >= 15
+        && title.box.height >= title.fontSize && title.box.left >= 0 && title.box.right <= width
+        && title.color === 'rgb(255, 255, 255)' && title.background.includes('rgb(0, 0, 128)'),
+      `${where}, ${width} wide: the title is not readable text in the title bar: ${JSON.stringify(title)}`);
       await context.close();
     }
 
@@ -217,6 +230,8 @@ try {
       check(strip && strip.complete && strip.naturalHeight === stripHeight && strip.naturalWidth > 0
         && strip.src === file.replace(/\.html$/, '.png'), `${where}, 1280 wide: strip image ${JSON.stringify(strip)}`);
       check(failures.length === 0, `${where}, 1280 wide: failed requests ${failures.join(', ')}`);
+      const titleShown = await page.evaluate(() => document.querySelector('.strip .title')?.checkVisibility() ?? false);
+      check(!titleShown, `${where}, 1280 wide: the title is text over the strip, which shows it already`);
       check(strip && strip.width === strip.naturalWidth, `${where}: the window is not at full size at 1280 wide`);
       check(links.filter((l) => l.current === 'page').length <= 1
         && links.every((l) => l.current === null || l.href === file),
@@ -400,6 +415,7 @@ const vnu = path.join(here, 'node_modules/vnu-jar/build/dist/vnu.jar');
 for (const [what, args] of [
   ['the pages', pageFiles.map((f) => path.join(dir, f))],
   ['window.css', ['--css', path.join(dir, 'window.css')]],
+  ['site.css', ['--css', path.join(dir, 'site.css')]],
 ]) {
   const run = spawnSync('java', ['-jar', vnu, '--errors-only', ...args], { encoding: 'utf8' });
   check(!run.error && run.status === 0 && run.stdout.trim() === '' && run.stderr.trim() === '',

@@ -11,5 +11,12 @@ mkdir "$work/five" "$work/wide"
 "$batch" --quiet --pages modern --out "$work/five" --title "Pixel Garden" Home Plants Seeds Tools Contact
 "$batch" --quiet --pages modern --lang de --size 640x400 --out "$work/wide" --title "Grüße & <Gärten>" \
   Start "Über uns" Kontakt
+# A head cell of the author's: a description and a stylesheet of the site's, kept by the next run.
+printf 'main { line-height: 1.4; }\n' > "$work/five/garden.css"
+head='<meta name="description" content="Plants for small gardens">\n<link rel="stylesheet" href="garden.css">'
+sed -i "s|^\(<!-- \*\*\*\*\*\*\*\*\* Insert your own head code from here \*\*\*\*\*\*\*\*\* -->\)\$|\1\n$head|" \
+  "$work/five/home.html"
+"$batch" --quiet --site "$work/five"
+grep -q 'href="garden.css"' "$work/five/home.html" || { echo "modern_sets.sh: the head cell was not kept" >&2; exit 1; }
 "$node" "$here/modern.test.mjs" "$work/five" "$geometry"
 "$node" "$here/modern.test.mjs" "$work/wide" "$geometry"
