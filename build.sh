@@ -12,6 +12,7 @@ cd "$(dirname "$0")"
 
 # Each package is here for something that uses it.
 build_packages=(cmake make g++ pkg-config qt6-base-dev libgif-dev
+                libssl-dev                            # SHA-256 for the record of written files
                 fonts-wine)                           # the window's typeface
 package_packages=(dpkg-dev file)                      # cpack's dpkg-shlibdeps, and its ELF check
 # PACKAGE:COMMAND where a command on the PATH, from wherever it came, serves as well.

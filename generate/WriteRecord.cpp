@@ -2,11 +2,11 @@
 
 #include "ContentCell.h"
 
-#include <QCryptographicHash>
 #include <QList>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <openssl/sha.h>
 
 namespace pw {
 
@@ -86,9 +86,14 @@ qsizetype headEnd(QByteArrayView page)
 
 } // namespace
 
+// OpenSSL's rather than Qt's: Qt hashes in portable C, at a tenth of the speed of the processor's
+// SHA instructions, and a run hashes every file it writes.
 QByteArray sha256Hex(QByteArrayView bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), size_t(bytes.size()),
+           reinterpret_cast<unsigned char*>(digest.data()));
+    return digest.toHex();
 }
 
 std::optional<QByteArray> layoutSha256(QByteArrayView page)
