@@ -303,9 +303,8 @@ TEST(ModernPage, ColoursComeFromThePalette)
         colours.append(m.captured());
     colours.removeDuplicates();
     colours.sort();
-    EXPECT_EQ(colours,
-              QStringList({"#010203", "#040506", "#070809", "#0A0B0C", "#0D0E0F", "#101112", "#112233", "#445566",
-                           "#778899", "#AABBCC", "#DDEEFF"}))
+    EXPECT_EQ(colours, QStringList({"#010203", "#040506", "#070809", "#0A0B0C", "#0D0E0F", "#101112", "#112233",
+                                    "#445566", "#778899", "#AABBCC", "#DDEEFF"}))
         << "every colour of the stylesheet is one of the palette's roles";
 
     pw::PageContent page = threeTabs();
