@@ -14,6 +14,15 @@ namespace {
 
 using pw::MapArea;
 
+// Tab captions the real window is tried with: one tab, short ones, long ones, look-alike stems.
+const QList<QStringList> kWindowCaptions{
+    {"Home"},
+    {"A", "B", "C", "D", "E"},
+    {"Home", "About us", "Products and services", "Contact", "Frequently asked questions", "Imprint", "Site map",
+     "Legal notice"},
+    {"x", "Tab 1", "tab1", "W"},
+};
+
 // The image map as the pages had it when it was found by scanning the colours of the strip's row
 // 42, the tab row's bottom line (the test's own copy of that scan): a tab's left side is
 // highlight, its right side shadow; beside the selected tab, which is drawn over its neighbours,
@@ -58,15 +67,10 @@ QString describe(const QList<MapArea>& areas)
 // long and non-Latin captions, at the smallest, the usual and a large size.
 TEST(ImageMap, TheLayoutsAreasAreThoseTheScanFoundInTheWindow)
 {
-    const QList<QStringList> captionSets{
-        {"Home"},
-        {"A", "B", "C", "D", "E"},
-        {"Home", "About us", "Products and services", "Contact", "Frequently asked questions", "Imprint", "Site map",
-         "Legal notice"},
-        {"x", "Tab 1", "tab1", "W"},
-        {"\u65e5\u672c\u8a9e", "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", "\u0639\u0631\u0628\u064a",
-         "A caption long enough to run past the right edge of a small window", "Caf\u00e9"},
-    };
+    QList<QStringList> captionSets = kWindowCaptions;
+    captionSets.append({"\u65e5\u672c\u8a9e", "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac",
+                        "\u0639\u0631\u0628\u064a",
+                        "A caption long enough to run past the right edge of a small window", "Caf\u00e9"});
     QStringList forty;
     for (int i = 1; i <= 40; ++i)
         forty.append(QStringLiteral("Tab %1").arg(i));
@@ -180,13 +184,7 @@ TEST(ImageMap, WorkedExamples)
 // browser takes the first area that holds the point).
 TEST(ImageMap, EveryVisibleTabOfTheRealWindowHasItsArea)
 {
-    const QList<QStringList> captionSets{
-        {"Home"},
-        {"A", "B", "C", "D", "E"},
-        {"Home", "About us", "Products and services", "Contact", "Frequently asked questions", "Imprint", "Site map",
-         "Legal notice"},
-        {"x", "Tab 1", "tab1", "W"},
-    };
+    const QList<QStringList>& captionSets = kWindowCaptions;
     for (const QStringList& captions : captionSets) {
         test::MainWindowFixture fx;
         fx.typeTabs(captions);
