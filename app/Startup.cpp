@@ -29,7 +29,8 @@ bool displayNamed()
 }
 
 // While the platform starts, Qt's own messages are held back: when it cannot open a display it
-// ends the process through a fatal message, and one clear line stands in for all of them.
+// ends the process through a fatal message. One clear line stands in for that message, whose advice
+// to reinstall misleads; what Qt said before it (as which display refused) follows, indented.
 struct StartupMessages {
     static inline std::vector<std::pair<QtMsgType, QString>> held;
     static inline QtMessageHandler previous = nullptr;
@@ -38,6 +39,10 @@ struct StartupMessages {
     {
         if (type == QtFatalMsg) {
             std::fputs(kNoDisplay, stderr);
+            for (const auto& said : held) {
+                for (const QString& line : said.second.split(u'\n', Qt::SkipEmptyParts))
+                    std::fprintf(stderr, "  %s\n", line.toLocal8Bit().constData());
+            }
             std::_Exit(1);
         }
         held.emplace_back(type, message);
