@@ -296,8 +296,15 @@ for keys, where in [(["alt+space"], "Alt+Space"), (["Tab", "Menu"], "the Menu ke
     xdotool("key", "Escape")
     time.sleep(0.3)
 
-# Modern pages, checked from the menu, is checked.
-xdotool("key", "alt+space", "Down", "Return")
+# Modern pages, checked from the menu, is checked. Each key waits for what it makes heard, as a
+# user listening does: with a screen reader on, Qt hands every key to the bus first, and keys
+# sent in one burst can pass each other there.
+del events[:]
+xdotool("key", "alt+space")
+wait_for(lambda: seen("object:state-changed:focused", "menu item", "Open site...", 1), "the system menu")
+xdotool("key", "Down")
+wait_for(lambda: seen("object:state-changed:focused", "menu item", "Modern pages", 1), "Modern pages focused")
+xdotool("key", "Return")
 wait_for(lambda: "checked" in states(modern), "Modern pages checked")
 
 # 7. The help text is readable.
