@@ -10,35 +10,39 @@ namespace pw {
 
 namespace {
 
-struct Marks {
-    qsizetype count = 0;
-    qsizetype first = -1;
-    QStringList lines; // the numbers (from 1) of the lines they stand on
-};
+// Where in the page the marks stand.
+using Marks = QList<qsizetype>;
 
 Marks find(QByteArrayView page, QByteArrayView mark)
 {
     Marks marks;
-    for (qsizetype at = page.indexOf(mark); at >= 0; at = page.indexOf(mark, at + mark.size())) {
-        if (marks.count++ == 0)
-            marks.first = at;
-        marks.lines.append(QString::number(page.first(at).count('\n') + 1));
-    }
+    for (qsizetype at = page.indexOf(mark); at >= 0; at = page.indexOf(mark, at + mark.size()))
+        marks.append(at);
     return marks;
 }
 
+// The numbers (from 1) of the lines the marks stand on.
+QStringList lineNumbers(QByteArrayView page, const Marks& marks)
+{
+    QStringList lines;
+    for (const qsizetype at : marks)
+        lines.append(QString::number(page.first(at).count('\n') + 1));
+    return lines;
+}
+
 // " (start mark on line 3, end marks on lines 9 and 12)": where the marks that were found stand.
-QString whereMarksStand(const Marks& starts, const Marks& ends)
+QString whereMarksStand(QByteArrayView page, const Marks& starts, const Marks& ends)
 {
     QStringList parts;
     for (const auto& [marks, what] : {std::pair{&starts, "start"}, std::pair{&ends, "end"}}) {
-        if (marks->count == 0)
+        if (marks->isEmpty())
             continue;
-        const QString lines = marks->lines.size() == 1 ? marks->lines.first()
-                                                       : marks->lines.first(marks->lines.size() - 1).join(u", ")
-                                                             + QStringLiteral(" and ") + marks->lines.last();
+        const QStringList numbers = lineNumbers(page, *marks);
+        const QString lines = numbers.size() == 1 ? numbers.first()
+                                                  : numbers.first(numbers.size() - 1).join(u", ")
+                                                        + QStringLiteral(" and ") + numbers.last();
         parts.append(QStringLiteral("%1 mark%2 on line%2 %3")
-                         .arg(QLatin1String(what), marks->count == 1 ? QString() : QStringLiteral("s"), lines));
+                         .arg(QLatin1String(what), marks->size() == 1 ? QString() : QStringLiteral("s"), lines));
     }
     return QStringLiteral(" (%1)").arg(parts.join(QStringLiteral(", ")));
 }
@@ -68,29 +72,30 @@ std::variant<std::optional<QByteArray>, ContentCellProblem> findCell(QByteArrayV
             QStringLiteral("is saved as %1; save it as UTF-8 or in its own 8-bit form").arg(encoding)};
     const QByteArrayView startMark(cell.start), endMark(cell.end);
     const Marks starts = find(page, startMark), ends = find(page, endMark);
-    if (starts.count == 0 && ends.count == 0)
+    if (starts.isEmpty() && ends.isEmpty())
         return std::optional<QByteArray>();
-    const QString where = whereMarksStand(starts, ends);
+    if (starts.size() == 1 && ends.size() == 1 && ends.first() >= starts.first() + startMark.size()) {
+        const qsizetype begin = starts.first() + startMark.size();
+        return page.sliced(begin, ends.first() - begin).toByteArray();
+    }
+    const QString where = whereMarksStand(page, starts, ends);
     const char* kind = cell.start == kHeadStartMarker ? "head " : "";
-    if (starts.count == 0)
+    if (starts.isEmpty())
         return ContentCellProblem{
             QStringLiteral("has no %1start mark (%2)%3").arg(QLatin1String(kind), QLatin1String(cell.start), where)};
-    if (ends.count == 0)
+    if (ends.isEmpty())
         return ContentCellProblem{
             QStringLiteral("has no %1end mark (%2)%3").arg(QLatin1String(kind), QLatin1String(cell.end), where)};
-    if (starts.count > 1)
+    if (starts.size() > 1)
         return ContentCellProblem{QStringLiteral("has %1 (%2)%3")
-                                      .arg(counted(starts.count, QLatin1String(kind) + QStringLiteral("start")),
+                                      .arg(counted(starts.size(), QLatin1String(kind) + QStringLiteral("start")),
                                            QLatin1String(cell.start), where)};
-    if (ends.count > 1)
-        return ContentCellProblem{
-            QStringLiteral("has %1 (%2)%3")
-                .arg(counted(ends.count, QLatin1String(kind) + QStringLiteral("end")), QLatin1String(cell.end), where)};
-    const qsizetype begin = starts.first + startMark.size();
-    if (ends.first < begin)
-        return ContentCellProblem{
-            QStringLiteral("has its %1end mark before its %1start mark%2").arg(QLatin1String(kind), where)};
-    return page.sliced(begin, ends.first - begin).toByteArray();
+    if (ends.size() > 1)
+        return ContentCellProblem{QStringLiteral("has %1 (%2)%3")
+                                      .arg(counted(ends.size(), QLatin1String(kind) + QStringLiteral("end")),
+                                           QLatin1String(cell.end), where)};
+    return ContentCellProblem{
+        QStringLiteral("has its %1end mark before its %1start mark%2").arg(QLatin1String(kind), where)};
 }
 
 } // namespace

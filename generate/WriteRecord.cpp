@@ -2,8 +2,8 @@
 
 #include "ContentCell.h"
 
+#include <QChar>
 #include <QList>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <openssl/sha.h>
@@ -21,6 +21,38 @@ struct Layout {
     QList<QByteArray> lines;
     QList<qsizetype> starts;
 };
+
+// Takes out each side piece's HEIGHT number, as the pattern
+// SRC="window(left|right)side.gif" WIDTH=<digits> HEIGHT=<1 to 6 digits ending a word> finds it.
+void blankSideHeights(QByteArray& line)
+{
+    static constexpr QByteArrayView sources[] = {"SRC=\"windowleftside.gif\" WIDTH=",
+                                                 "SRC=\"windowrightside.gif\" WIDTH="};
+    static constexpr QByteArrayView height(" HEIGHT=");
+    const auto digitsFrom = [&line](qsizetype at) {
+        qsizetype end = at;
+        while (end < line.size() && line.at(end) >= '0' && line.at(end) <= '9')
+            ++end;
+        return end - at;
+    };
+    // A word goes on at a letter, a digit or an underscore, as Latin-1 text reads.
+    const auto endsWord = [&line](qsizetype at) {
+        return at == line.size() || !(QChar::fromLatin1(line.at(at)).isLetterOrNumber() || line.at(at) == '_');
+    };
+    for (qsizetype at = line.indexOf("SRC=\"window"); at >= 0; at = line.indexOf("SRC=\"window", at + 1)) {
+        const QByteArrayView rest = QByteArrayView(line).sliced(at);
+        const auto source = std::find_if(std::begin(sources), std::end(sources),
+                                         [&rest](QByteArrayView s) { return rest.startsWith(s); });
+        if (source == std::end(sources))
+            continue;
+        const qsizetype width = at + source->size(), widthDigits = digitsFrom(width);
+        if (widthDigits == 0 || !QByteArrayView(line).sliced(width + widthDigits).startsWith(height))
+            continue;
+        const qsizetype number = width + widthDigits + height.size(), digits = digitsFrom(number);
+        if (digits >= 1 && digits <= 6 && endsWord(number + digits))
+            line.remove(number, digits);
+    }
+}
 
 // The page's lines outside its cells: the content cell's bytes left out (its marks stay), the head
 // cell left out whole (a page made before pages had one, or a classic page without one, lays out
@@ -53,8 +85,6 @@ std::optional<Layout> layoutOf(QByteArrayView page, LineEnds ends = LineEnds::Tr
     kept.append({outside.size(), at});
     outside += page.sliced(at);
 
-    static const QRegularExpression height(
-        QStringLiteral(R"((SRC="window(?:left|right)side\.gif" WIDTH=\d+ HEIGHT=)\d{1,6}\b)"));
     Layout layout;
     qsizetype lineStart = 0;
     for (QByteArray line : outside.split('\n')) {
@@ -63,8 +93,7 @@ std::optional<Layout> layoutOf(QByteArrayView page, LineEnds ends = LineEnds::Tr
         const auto& [inOutside, inPage] = *std::prev(range);
         layout.starts.append(inPage + lineStart - inOutside);
         lineStart += line.size() + 1;
-        if (line.contains("HEIGHT="))
-            line = QString::fromLatin1(line).replace(height, QStringLiteral("\\1")).toLatin1();
+        blankSideHeights(line);
         if (ends == LineEnds::Trimmed)
             line.truncate(std::distance(line.begin(), std::find_if(line.rbegin(), line.rend(), [](char c) {
                                                           return c != ' ' && c != '\t' && c != '\r';

@@ -42,10 +42,23 @@ int bitsFor(int colors)
 bool exactPalette(const QImage& image, std::vector<GifColorType>& palette, std::vector<GifByteType>& indices)
 {
     QHash<QRgb, int> index;
+    const std::size_t width = std::size_t(image.width());
+    const auto colour = [](QRgb pixel) { return pixel & 0x00FFFFFF; };
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = row[x] & 0x00FFFFFF;
+        const auto* above = y > 0 ? reinterpret_cast<const QRgb*>(image.constScanLine(y - 1)) : nullptr;
+        for (std::size_t x = 0; x < width; ++x) {
+            const QRgb c = colour(row[x]);
+            // A window's pixels mostly repeat the one before them (a flat face) or the one above
+            // them (a caption's gradient): their index is taken from there.
+            if (x > 0 && c == colour(row[x - 1])) {
+                indices.push_back(indices.back());
+                continue;
+            }
+            if (above && c == colour(above[x])) {
+                indices.push_back(indices[indices.size() - width]);
+                continue;
+            }
             auto it = index.constFind(c);
             if (it == index.cend()) {
                 if (index.size() == 256)

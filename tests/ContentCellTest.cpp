@@ -203,6 +203,35 @@ TEST(HeadCell, TheLayoutLeavesOutTheCellsLineEndsAndByteOrderMark)
     }
 }
 
+// The side pieces' HEIGHT numbers are the owner's to set: a number of up to six digits that ends
+// its word is left out of the layout, anything else stays in it.
+TEST(HeadCell, TheLayoutLeavesOutTheSidePiecesHeights)
+{
+    const QByteArray classic = pw::classicPage(kPage);
+    const QByteArray left = "windowleftside.gif\" WIDTH=8 HEIGHT=308";
+    ASSERT_TRUE(classic.contains(left));
+    const auto withLeft = [&](const char* height) { return QByteArray(classic).replace(left, height); };
+    const struct {
+        const char* name;
+        QByteArray page;
+        bool sameLayout;
+    } cases[] = {
+        {"both sides' heights",
+         QByteArray(classic).replace("side.gif\" WIDTH=8 HEIGHT=308", "side.gif\" WIDTH=8 HEIGHT=9"), true},
+        {"six digits", withLeft("windowleftside.gif\" WIDTH=8 HEIGHT=123456"), true},
+        {"seven digits", withLeft("windowleftside.gif\" WIDTH=8 HEIGHT=1234567"), false},
+        {"a number that runs into a word", withLeft("windowleftside.gif\" WIDTH=8 HEIGHT=308px"), false},
+        {"no number", withLeft("windowleftside.gif\" WIDTH=8 HEIGHT="), true},
+        {"the width", withLeft("windowleftside.gif\" WIDTH=9 HEIGHT=308"), false},
+        {"the strip's height", QByteArray(classic).replace("WIDTH=485 HEIGHT=45", "WIDTH=485 HEIGHT=46"), false},
+    };
+    const QByteArray recorded = *pw::layoutSha256(classic);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pw::hasLayout(c.page, recorded), c.sameLayout);
+    }
+}
+
 TEST(HeadCell, BrokenMarksAreRefusedAsTheContentCellsAre)
 {
     const QByteArray modern = pw::modernPage(kPage);
