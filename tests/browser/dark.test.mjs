@@ -1,8 +1,9 @@
 // Opens a modern page set made with dark colours in Chromium and checks that each page shows its
 // light strip and frame pieces, in the light colours, where the browser prefers a light colour
 // scheme, and the dark ones where it prefers a dark scheme: the screenshot of the strip is exactly
-// the PNG it should show, pixel for pixel, and differs from the other one. axe-core finds no
-// violation of WCAG 2.2 AA in either; under forced colours the tab captions still show.
+// the PNG it should show, pixel for pixel, and differs from the other one; the focus rectangle
+// is in the scheme's text colour. axe-core finds no violation of WCAG 2.2 AA in either; under forced
+// colours the tab captions still show.
 // Usage: node dark.test.mjs PAGE_SET_DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -55,6 +56,13 @@ for (const file of pageFiles) {
     check(same.ok, `${where}: the strip is not ${own}${suffix}.png: ${same.why}`);
     const notOther = await compareInPage(page, shot, [`${base}${own}${other}.png`], 1, true);
     check(!notOther.ok, `${where}: the strip is also ${own}${other}.png`);
+
+    // The keyboard's focus rectangle is drawn in the scheme's text colour.
+    await page.keyboard.press('Tab');
+    const focus = await page.evaluate(() => ({ link: document.activeElement.matches('a.tab'),
+      outline: getComputedStyle(document.activeElement).outlineColor,
+      text: getComputedStyle(document.documentElement).color }));
+    check(focus.link && focus.outline === focus.text, `${where}: the focus rectangle ${JSON.stringify(focus)}`);
 
     await page.addScriptTag({ content: axeSource });
     const violations = await page.evaluate(async (tags) => (await window.axe.run({ runOnly: tags })).violations
