@@ -36,6 +36,8 @@ struct Options {
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this text.")};
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
+    QCommandLineOption listColors{QStringLiteral("list-colors"),
+                                  QStringLiteral("Show the built-in colour schemes' names, one a line.")};
 
     // The fields' options (see SiteFields.h).
     struct FieldOption {
@@ -63,7 +65,7 @@ struct Options {
             }
             fields.append(option);
         }
-        parser.addOptions({fresh, replaceEdits, quiet, help, version});
+        parser.addOptions({fresh, replaceEdits, quiet, listColors, help, version});
         parser.addPositionalArgument(
             QStringLiteral("TAB"),
             QStringLiteral("The tab names in order, each added as \"Add\" adds a typed name (an "
@@ -120,6 +122,8 @@ ParsedArguments parseArguments(const QStringList& args)
         return HelpRequest{};
     if (parser.isSet(o.version))
         return VersionRequest{};
+    if (parser.isSet(o.listColors))
+        return ListColorsRequest{};
 
     BatchOptions options;
     for (const auto& [option, target] : {std::pair{&o.out, &options.out}, std::pair{&o.site, &options.site}}) {

@@ -29,8 +29,9 @@ struct UsageError {
 };
 struct HelpRequest {};
 struct VersionRequest {};
+struct ListColorsRequest {};
 
-using ParsedArguments = std::variant<BatchOptions, UsageError, HelpRequest, VersionRequest>;
+using ParsedArguments = std::variant<BatchOptions, UsageError, HelpRequest, VersionRequest, ListColorsRequest>;
 
 // The arguments after the program's name.
 ParsedArguments parseArguments(const QStringList& args);

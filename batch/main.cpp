@@ -3,6 +3,7 @@
 #include "app/Identity.h"
 #include "config-paneweaver.h"
 #include "io/FileName.h"
+#include "look/ColorScheme.h"
 
 #include <cerrno>
 #include <csignal>
@@ -51,6 +52,11 @@ int main(int argc, char** argv)
     }
     if (std::holds_alternative<pw::batch::VersionRequest>(parsed)) {
         std::cout << pw::batch::kProgram << ' ' << pw::config::kVersion << "\n";
+        return flushed(0);
+    }
+    if (std::holds_alternative<pw::batch::ListColorsRequest>(parsed)) {
+        for (const QString& name : pw::builtInSchemeNames())
+            std::cout << name.toStdString() << '\n';
         return flushed(0);
     }
     if (const auto* e = std::get_if<pw::batch::UsageError>(&parsed)) {

@@ -97,11 +97,28 @@ QByteArray compiledIn(const char* name)
 }
 
 // window.css with a {{name}} for each of the window's numbers and each colour role it is drawn in,
-// compiled in from generate/window.css.
+// compiled in from generate/window.css; its part for a dark scheme from generate/window-dark.css.
 const QString& windowStyleSheetTemplate()
 {
     static const QString css = QString::fromUtf8(compiledIn(files::kWindowStyleSheet));
     return css;
+}
+
+const QString& darkStyleSheetTemplate()
+{
+    static const QString css = QString::fromUtf8(compiledIn(files::kDarkStyleSheetPart));
+    return css;
+}
+
+// A picture of the window, and where the page has them its dark twin for a browser that prefers a
+// dark scheme.
+QString windowPicture(const PageContent& page, const QString& stem, const QString& img)
+{
+    if (!page.darkPictures)
+        return img.arg(stem);
+    return QStringLiteral(
+               R"html(<picture><source srcset="%1%2.png" media="(prefers-color-scheme: dark)">%3</picture>)html")
+        .arg(stem, QLatin1String(files::kDarkSuffix), img.arg(stem));
 }
 
 QByteArray joinedLines(const QStringList& lines)
@@ -136,8 +153,9 @@ QByteArray modernPage(const PageContent& page, const QByteArray& content, const 
         QStringLiteral("<body>"),
         QStringLiteral(R"(<div class="window">)"),
         QStringLiteral(R"(<div class="strip">)"),
-        QStringLiteral(R"(<img src="%1.png" width="%2" height="%3" alt="">)")
-            .arg(ownStem, w, QString::number(capture::kStripHeight)),
+        windowPicture(page, ownStem,
+                      QStringLiteral(R"(<img src="%1.png" width="%2" height="%3" alt="">)")
+                          .arg(QStringLiteral("%1"), w, QString::number(capture::kStripHeight))),
     };
     // The heading reads the title already: this one is shown, not read twice.
     if (!isBlank(page.title))
@@ -159,8 +177,9 @@ QByteArray modernPage(const PageContent& page, const QByteArray& content, const 
         QLatin1String(kContentEndMarker),
         QStringLiteral("</main>"),
         QStringLiteral(R"(<div class="side right"></div>)"),
-        QStringLiteral(R"(<img class="bottom" src="%1.png" width="%2" height="%3" alt="">)")
-            .arg(QLatin1String(files::kBottomPiece), w, QString::number(capture::kBottomHeight)),
+        windowPicture(page, QLatin1String(files::kBottomPiece),
+                      QStringLiteral(R"(<img class="bottom" src="%1.png" width="%2" height="%3" alt="">)")
+                          .arg(QStringLiteral("%1"), w, QString::number(capture::kBottomHeight))),
         QStringLiteral("</div>"),
         QStringLiteral("</body>"),
         QStringLiteral("</html>"),
@@ -169,7 +188,9 @@ QByteArray modernPage(const PageContent& page, const QByteArray& content, const 
     return withCell(joinedLines(lines).chopped(1), kHeadCell, head) + content + joinedLines(tail);
 }
 
-QByteArray windowStyleSheet(const ClassicPalette& palette, int width, int height)
+namespace {
+
+QString filledIn(QString css, const ClassicPalette& palette, int width, int height)
 {
     const int side = capture::kSideWidth;
     const std::pair<const char*, QString> values[] = {
@@ -183,13 +204,15 @@ QByteArray windowStyleSheet(const ClassicPalette& palette, int width, int height
         {"windowHeight", QString::number(capture::kStripHeight + height + capture::kBottomHeight)},
         {"leftPiece", QLatin1String(files::kLeftPiece)},
         {"rightPiece", QLatin1String(files::kRightPiece)},
+        {"dark", QLatin1String(files::kDarkSuffix)},
         {"linkTop", percentOf(capture::kMapTop, capture::kStripHeight)},
         {"linkHeight", percentOf(capture::kScanRow - capture::kMapTop + 1, capture::kStripHeight)},
         {"face", htmlColor(palette.face)},
         {"highlight", htmlColor(palette.highlight)},
         {"shadow", htmlColor(palette.shadow)},
         {"darkShadow", htmlColor(palette.darkShadow)},
-        {"windowText", htmlColor(palette.windowText)},
+        {"text", htmlColor(palette.windowText)},
+        {"background", htmlColor(palette.background)},
         {"link", htmlColor(palette.link)},
         {"visitedLink", htmlColor(palette.visitedLink)},
         {"activeLink", htmlColor(palette.activeLink)},
@@ -197,9 +220,19 @@ QByteArray windowStyleSheet(const ClassicPalette& palette, int width, int height
         {"captionRight", htmlColor(palette.activeCaptionRight)},
         {"captionText", htmlColor(palette.activeCaptionText)},
     };
-    QString css = windowStyleSheetTemplate();
     for (const auto& [name, value] : values)
         css.replace(QStringLiteral("{{%1}}").arg(QLatin1String(name)), value);
+    return css;
+}
+
+} // namespace
+
+QByteArray windowStyleSheet(const ClassicPalette& palette, int width, int height,
+                            const std::optional<ClassicPalette>& dark)
+{
+    QString css = filledIn(windowStyleSheetTemplate(), palette, width, height);
+    if (dark)
+        css += filledIn(darkStyleSheetTemplate(), *dark, width, height);
     return css.toUtf8();
 }
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The modern page form: an HTML5 page in UTF-8 whose window scales with the viewport, its tabs
 // real links laid over the strip (below the window's width, tabs of their own with their captions
 // as text), and one stylesheet that every page of the set shares.
@@ -23,8 +25,10 @@ QByteArray modernPage(const PageContent& page, const QByteArray& content = QByte
 
 // The shared stylesheet for a window of the given outer width and height, in window pixels, drawn
 // in the palette's colours: generate/window.css with the window's numbers and the colours of the
-// roles it names filled in.
-QByteArray windowStyleSheet(const ClassicPalette& palette, int width, int height);
+// roles it names filled in. With a dark palette generate/window-dark.css follows, in its colours:
+// the dark pictures and colours for a browser that prefers a dark scheme.
+QByteArray windowStyleSheet(const ClassicPalette& palette, int width, int height,
+                            const std::optional<ClassicPalette>& dark = std::nullopt);
 
 // The site's own stylesheet as a run starts it: comments naming what a site may restyle, and no
 // rule (generate/site.css).

@@ -31,6 +31,7 @@ const std::array kForms{
         .encodePicture = &bmpOf,
         .gifBeside = true,
         .page = &classicPage,
+        .darkPictures = false,
         .styleSheet = nullptr,
         .styleSheetName = nullptr,
         .siteStyleSheet = nullptr,
@@ -42,6 +43,7 @@ const std::array kForms{
         .encodePicture = &encodePng,
         .gifBeside = false,
         .page = &modernPageWith,
+        .darkPictures = true,
         .styleSheet = &windowStyleSheet,
         .styleSheetName = files::kWindowStyleSheet,
         .siteStyleSheet = &siteStyleSheet,
@@ -77,14 +79,24 @@ QString pageFormNames(const char* quote)
 bool isPageSetFileName(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0 || !isTabFileStem(name.first(dot)))
+    if (dot < 0)
+        return false;
+    const QString stem = name.first(dot);
+    const QLatin1String darkSuffix(files::kDarkSuffix);
+    const bool darkStem = stem.endsWith(darkSuffix) && isTabFileStem(stem.chopped(darkSuffix.size()));
+    if (!isTabFileStem(stem) && !darkStem)
         return false;
     const QStringView type = QStringView(name).sliced(dot + 1);
-    for (const PageFormTraits& traits : kForms)
-        if (type == QLatin1String(traits.pictureType) || (traits.gifBeside && type == u"gif")
+    for (const PageFormTraits& traits : kForms) {
+        if (type == QLatin1String(traits.pictureType) && (!darkStem || traits.darkPictures))
+            return true;
+        if (darkStem)
+            continue;
+        if ((traits.gifBeside && type == u"gif")
             || (traits.styleSheetName && name == QLatin1String(traits.styleSheetName)))
             return true;
-    return isPageFileName(name);
+    }
+    return !darkStem && isPageFileName(name);
 }
 
 } // namespace pw

@@ -24,9 +24,13 @@ struct PageFormTraits {
     // the form's empty cells.
     QByteArray (*page)(const PageContent& page, const std::optional<QByteArray>& content,
                        const std::optional<QByteArray>& head);
+    // Whether a site's dark colours give the form's pages a second set of pictures, shown where
+    // the visitor's browser prefers a dark scheme.
+    bool darkPictures;
     // The stylesheet the form's pages share, for a window of the given outer size drawn in the
-    // palette; null for none.
-    QByteArray (*styleSheet)(const ClassicPalette& palette, int width, int height);
+    // palette, and in the dark one where the browser prefers that; null for none.
+    QByteArray (*styleSheet)(const ClassicPalette& palette, int width, int height,
+                             const std::optional<ClassicPalette>& dark);
     const char* styleSheetName; // its file's name, and so a name no tab's page may take
     // The site's own stylesheet as a run starts it where the folder has none (the pages link it),
     // never to be replaced; null for a form whose pages link none.

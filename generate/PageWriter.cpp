@@ -58,7 +58,7 @@ QStringList pageLines(const PageContent& page)
         QStringLiteral("<HTML>"),
         QStringLiteral("<HEAD><TITLE>") + titleText(page.title) + QStringLiteral("</TITLE></HEAD>"),
         QStringLiteral(R"(<BODY BGCOLOR="%1" TEXT="%2" LINK="%3" VLINK="%4" ALINK="%5">)")
-            .arg(htmlColor(page.palette.face), htmlColor(page.palette.windowText), htmlColor(page.palette.link),
+            .arg(htmlColor(page.palette.background), htmlColor(page.palette.windowText), htmlColor(page.palette.link),
                  htmlColor(page.palette.visitedLink), htmlColor(page.palette.activeLink)),
         QStringLiteral("<CENTER>"),
         QStringLiteral("<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0>"),

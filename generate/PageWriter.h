@@ -30,6 +30,8 @@ struct PageContent {
     QString language;
     // The page's colours: the classic page's background, text and links.
     ClassicPalette palette = ClassicPalette::standard();
+    // The modern form: the strip and the bottom piece have a second picture, for a dark scheme.
+    bool darkPictures = false;
 };
 
 // The lines of a tab's classic page.

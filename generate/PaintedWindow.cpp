@@ -11,7 +11,7 @@ PaintedWindow::PaintedWindow(const Site& site, const QIcon& icon)
         .caption = site.caption(),
         .tabs = site.tabs,
         .active = true,
-        .palette = site.palette,
+        .palette = site.palette(),
         .icon = icon,
         .font = classicUiFont(),
         .captionFont = classicCaptionFont(),

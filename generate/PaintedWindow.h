@@ -20,6 +20,7 @@ public:
     PaintedWindow& operator=(const PaintedWindow&) = delete;
 
     void selectTab(int index) override;
+    void setColors(const ClassicPalette& palette) override { m_picture.palette = palette; }
     const DrawingSurface& screen() const override { return m_screen; }
     TabRowLayout tabRow() const override { return tabRowOf(m_picture); }
 

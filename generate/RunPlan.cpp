@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <array>
 
@@ -90,7 +91,8 @@ public:
                 .areas = imageMapAreas(m_window.tabRow()),
                 .altText = m_plan.site.alt,
                 .language = m_plan.site.language,
-                .palette = m_plan.site.palette,
+                .palette = m_plan.site.palette(),
+                .darkPictures = hasDarkPictures(),
             };
             for (const MapArea& area : std::as_const(tab.page.areas))
                 firstUnlinked = std::max(firstUnlinked, area.tab + 1);
@@ -108,26 +110,64 @@ public:
     void planFramePieces()
     {
         const int width = m_plan.site.size.width(), height = m_plan.site.size.height();
-        m_plan.set += pictures(capture(capture::kStripHeight, capture::kSideWidth, capture::kSideHeight),
-                               QLatin1String(files::kLeftPiece));
-
-        QImage right(capture::kSideWidth, capture::kSideHeight, QImage::Format_RGB32);
-        QPainter painter(&right);
-        for (int x = 0; x < capture::kSideWidth; ++x)
-            painter.fillRect(x, 0, 1, capture::kSideHeight, m_plan.site.palette.*kRightEdgeColumns[x]);
-        painter.end();
-        m_plan.set += pictures(right, QLatin1String(files::kRightPiece));
-
-        m_plan.set += pictures(capture(height - capture::kBottomHeight, width, capture::kBottomHeight),
-                               QLatin1String(files::kBottomPiece));
-        if (m_form.styleSheet)
+        m_plan.set += framePieces(m_plan.site.palette(), QString());
+        if (m_form.styleSheet) {
+            std::optional<ClassicPalette> dark;
+            if (hasDarkPictures())
+                dark = paletteOf(*m_plan.site.darkColors);
             m_plan.set.append({QLatin1String(m_form.styleSheetName),
-                               m_form.styleSheet(m_plan.site.palette, width, height)});
+                               m_form.styleSheet(m_plan.site.palette(), width, height, dark)});
+        }
+    }
+
+    // The window in the site's dark colours: each tab's strip and the frame pieces again, their
+    // stems ending in the dark suffix. The window shows the site's own colours again after.
+    void planDarkPictures()
+    {
+        if (m_plan.site.darkColors && !m_form.darkPictures)
+            m_plan.warnings.append(QStringLiteral("Classic pages have one look: the site's dark colours are for "
+                                                  "modern pages, and these pages ignore them."));
+        if (!hasDarkPictures())
+            return;
+        const QString suffix = QLatin1String(files::kDarkSuffix);
+        const ClassicPalette dark = paletteOf(*m_plan.site.darkColors);
+        m_window.setColors(dark);
+        const auto restore = qScopeGuard([this] { m_window.setColors(m_plan.site.palette()); });
+        const int width = m_plan.site.size.width();
+        for (int i = 0; i < m_plan.tabs.size(); ++i) {
+            m_window.selectTab(i);
+            PlannedTab& tab = m_plan.tabs[i];
+            tab.pictures += pictures(capture(0, width, capture::kStripHeight), tab.stem + suffix);
+        }
+        m_window.selectTab(-1);
+        m_plan.set += framePieces(dark, suffix);
     }
 
     RunPlan take() { return std::move(m_plan); }
 
 private:
+    bool hasDarkPictures() const { return m_plan.site.darkColors && m_form.darkPictures; }
+
+    // The left, right and bottom pieces of the frame, of the window with no tab selected in the
+    // palette, their stems ending in `suffix`.
+    QList<PlannedFile> framePieces(const ClassicPalette& palette, const QString& suffix)
+    {
+        const int width = m_plan.site.size.width(), height = m_plan.site.size.height();
+        QList<PlannedFile> pieces = pictures(capture(capture::kStripHeight, capture::kSideWidth, capture::kSideHeight),
+                                             QLatin1String(files::kLeftPiece) + suffix);
+
+        QImage right(capture::kSideWidth, capture::kSideHeight, QImage::Format_RGB32);
+        QPainter painter(&right);
+        for (int x = 0; x < capture::kSideWidth; ++x)
+            painter.fillRect(x, 0, 1, capture::kSideHeight, palette.*kRightEdgeColumns[x]);
+        painter.end();
+        pieces += pictures(right, QLatin1String(files::kRightPiece) + suffix);
+
+        pieces += pictures(capture(height - capture::kBottomHeight, width, capture::kBottomHeight),
+                           QLatin1String(files::kBottomPiece) + suffix);
+        return pieces;
+    }
+
     // Window rows [top, top + rows) and columns [0, columns).
     QImage capture(int top, int columns, int rows) const
     {
@@ -196,6 +236,7 @@ RunPlan planRun(const Site& site, TemplateWindow& window, const QString& folder)
     planner.checkCanStart();
     planner.planTabs();
     planner.planFramePieces();
+    planner.planDarkPictures();
     return planner.take();
 }
 

@@ -23,7 +23,7 @@ bool Site::operator==(const Site& other) const
 {
     return std::all_of(siteFields().cbegin(), siteFields().cend(),
                        [&](const SiteField& field) { return field.equal(*this, other); })
-           && palette == other.palette && record == other.record && otherFields == other.otherFields;
+           && record == other.record && otherFields == other.otherFields;
 }
 
 } // namespace pw

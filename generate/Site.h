@@ -2,6 +2,7 @@
 
 #include "Defaults.h"
 #include "look/ClassicPalette.h"
+#include "look/ColorScheme.h"
 
 #include <QByteArray>
 #include <QFlags>
@@ -42,9 +43,18 @@ struct WriteRecord {
 struct Site {
     // The fields that a change of the site names (see take()), each described in SiteFields.cpp:
     // `titleBar` goes with the title and `pages` with the tabs; `record` and `otherFields` are the
-    // site file's, and no change of the site takes them; `palette`, which nothing changes
-    // yet, is no field of the site file.
-    enum class Field { Title = 0x1, Size = 0x2, Form = 0x4, Language = 0x8, Gif = 0x10, Alt = 0x20, Tabs = 0x40 };
+    // site file's, and no change of the site takes them.
+    enum class Field {
+        Title = 0x1,
+        Size = 0x2,
+        Form = 0x4,
+        Language = 0x8,
+        Gif = 0x10,
+        Alt = 0x20,
+        Tabs = 0x40,
+        Colors = 0x80,
+        DarkColors = 0x100,
+    };
     Q_DECLARE_FLAGS(Fields, Field)
 
     QString title = QLatin1String(kDefaultPageTitle);
@@ -57,9 +67,11 @@ struct Site {
     bool gif = true;  // a GIF beside every bitmap of the classic form
     bool alt = false; // ALT texts on the classic form's images and areas
     QStringList tabs; // the tabs' captions, in order
-    // The colours the window, its pictures and the pages are drawn in. Every site has the standard
-    // palette: the site file does not record one.
-    ClassicPalette palette = ClassicPalette::standard();
+    // The colours the window, its pictures and the pages are drawn in.
+    ColorScheme colors = ColorScheme::standard();
+    // The colours of the modern pages for a visitor whose browser prefers a dark scheme; none: the
+    // pages have one look.
+    std::optional<ColorScheme> darkColors;
     // For each tab, the stem of the page last written for it (its content lives there): pages[i]
     // belongs to tabs[i]. A tab with no entry, or an empty one, is new. A tab renamed keeps its
     // page, so that the run moves the content to the page of its new name.
@@ -71,6 +83,7 @@ struct Site {
 
     // The caption the window's title bar shows.
     QString caption() const { return titleBar.value_or(title); }
+    ClassicPalette palette() const { return paletteOf(colors); }
     void setTitle(const QString& text);
     // The page stem recorded for tab i; empty for a new tab.
     QString pageOf(qsizetype i) const { return pages.value(i); }

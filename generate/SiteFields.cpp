@@ -7,7 +7,9 @@
 #include "core/ControlCharacters.h"
 #include "look/FrameGeometry.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -260,6 +262,78 @@ struct SwitchValue {
     }
 };
 
+// A colour scheme: in the file the name of a built-in scheme or an object of roles to colours (see
+// ColorScheme.h), on the command line a built-in scheme's name or a file that holds such an object.
+// The standard scheme is left out of the file, so that a site of the standard grey is written as
+// before there were schemes.
+struct ColorsValue {
+    using Type = ColorScheme;
+    static void write(const QStringList& keys, const ColorScheme& value, QStringList& members)
+    {
+        if (!value.isStandard())
+            members += member(keys.first(), colorSchemeJson(value));
+    }
+    static ColorScheme read(const SiteFileReader& file, const QStringList& keys, const ColorScheme& fallback)
+    {
+        if (!file.has(keys.first()))
+            return fallback;
+        return fromFile(file, keys.first());
+    }
+    static ColorScheme fromFile(const SiteFileReader& file, const QString& key)
+    {
+        try {
+            return colorSchemeFrom(file.value(key));
+        } catch (const ColorSchemeError& e) {
+            file.fail(QStringLiteral("\"%1\": %2").arg(key, e.message()));
+        }
+    }
+    static std::optional<ColorScheme> parse(const QString& option, const QString& text, QString& error)
+    {
+        try {
+            if (builtInScheme(text) || !QFile::exists(text))
+                return colorSchemeFrom(QJsonValue(text));
+            QFile file(text);
+            if (!file.open(QIODevice::ReadOnly))
+                throw ColorSchemeError(QStringLiteral("%1 cannot be read: %2").arg(text, file.errorString()));
+            QJsonParseError parseError;
+            const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+            if (!document.isObject())
+                throw ColorSchemeError(
+                    QStringLiteral("%1 holds no JSON object of roles to colours, such as {\"face\": \"#C0C0C0\"}")
+                        .arg(text));
+            return colorSchemeFrom(document.object());
+        } catch (const ColorSchemeError& e) {
+            error = QStringLiteral("--%1 %2: %3").arg(option, text, e.message());
+            return std::nullopt;
+        }
+    }
+};
+
+// A colour scheme that a site may have or not; the file leaves it out where it has none.
+struct OptionalColorsValue {
+    using Type = std::optional<ColorScheme>;
+    static void write(const QStringList& keys, const Type& value, QStringList& members)
+    {
+        if (value)
+            members += member(keys.first(), colorSchemeJson(*value));
+    }
+    static Type read(const SiteFileReader& file, const QStringList& keys, const Type&)
+    {
+        if (!file.has(keys.first()))
+            return std::nullopt;
+        return ColorsValue::fromFile(file, keys.first());
+    }
+    // "none" takes the scheme away again.
+    static std::optional<Type> parse(const QString& option, const QString& text, QString& error)
+    {
+        if (text == QLatin1String(kNoScheme))
+            return Type();
+        const std::optional<ColorScheme> scheme = ColorsValue::parse(option, text, error);
+        return scheme ? std::optional<Type>(scheme) : std::nullopt;
+    }
+    static constexpr char kNoScheme[] = "none";
+};
+
 template <class Value>
 concept TakesOptionValue = requires(const QString& text, QString& error)
 {
@@ -454,6 +528,20 @@ QList<SiteField> describeFields()
             Field::Alt, {QStringLiteral("alt")},
             {.name = QStringLiteral("alt"),
              .help = QStringLiteral("Give the images and image-map areas ALT texts (the tabs' captions).")}),
+        valueField<ColorsValue, &Site::colors>(
+            Field::Colors, {QStringLiteral("colors")},
+            {.name = QStringLiteral("colors"),
+             .valueName = QStringLiteral("NAME|FILE"),
+             .help = QStringLiteral("The colour scheme of the window, its pictures and the pages: a built-in "
+                                    "scheme's name (see --list-colors; default: standard), or a file that holds a "
+                                    "JSON object of roles to colours, such as {\"face\": \"#C0C0C0\"}.")}),
+        valueField<OptionalColorsValue, &Site::darkColors>(
+            Field::DarkColors, {QStringLiteral("darkColors")},
+            {.name = QStringLiteral("dark-colors"),
+             .valueName = QStringLiteral("NAME|FILE"),
+             .help = QStringLiteral("The colour scheme of modern pages for visitors whose browser prefers a dark "
+                                    "one, as --colors takes it, or none (the default); a second set of pictures is "
+                                    "written for it.")}),
     };
 }
 

@@ -14,7 +14,7 @@ struct ClassicPalette {
     QColor light;
     QColor shadow;
     QColor darkShadow;
-    QColor window;
+    QColor window; // edit fields and lists
     QColor windowText;
     QColor selection;
     QColor selectionText;
@@ -26,6 +26,8 @@ struct ClassicPalette {
     QColor inactiveCaptionText;
     QColor folder;
     QColor folderShadow;
+    // The pages' background, and the content cell's.
+    QColor background;
     // The pages' links: not yet visited, visited, and while clicked.
     QColor link;
     QColor visitedLink;

@@ -393,7 +393,7 @@ TEST_F(Accessibility, TheTitleBarHoldsTheSystemMenuAndTheCaptionButtons)
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->object(), window().systemMenu());
     EXPECT_EQ(childNames(menu, QAccessible::MenuItem),
-              QStringList({"Open site...", "Modern pages", "Restore", "Minimise", "Maximise", "Close"}));
+              QStringList({"Open site...", "Modern pages", "Colours", "Restore", "Minimise", "Maximise", "Close"}));
     const auto item = [menu](const QString& name) -> QAccessibleInterface* {
         for (int i = 0; i < menu->childCount(); ++i)
             if (nameOf(menu->child(i)) == name)

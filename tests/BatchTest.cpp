@@ -2,6 +2,7 @@
 #include "batch/BatchOptions.h"
 #include "config-paneweaver.h"
 #include "generate/ContentCell.h"
+#include "look/ColorScheme.h"
 #include "ui/MainWindow.h"
 #include "widgets/LineEdit.h"
 
@@ -208,6 +209,80 @@ TEST(BatchProgram, QuietGifAndAlt)
     EXPECT_TRUE(page.contains(R"(<IMG SRC="abc.gif" WIDTH=485 HEIGHT=45 ALT="A&amp;B &lt;c&gt;" USEMAP)"));
 }
 
+// Colour schemes by name or from a file; a bad one is a usage error that names it, and nothing is
+// written.
+TEST(BatchProgram, ColorSchemes)
+{
+    const Outcome list = runBatchProgram({"--list-colors"}, QDir::tempPath());
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, pw::builtInSchemeNames().join('\n') + '\n');
+
+    const struct {
+        const char* name;
+        QStringList args;
+        const char* fileContent; // written to scheme.json
+        const char* err;
+    } refused[] = {
+        // clang-format off
+        {"unknown name", {"--colors", "mauve", "Home"}, nullptr,
+         "paneweaver-batch: --colors mauve: There is no colour scheme named \"mauve\"; the built-in ones are "
+         "standard, high-contrast-black"},
+        {"malformed colour", {"--dark-colors", "scheme.json", "Home"}, R"({"face": "#12345"})",
+         "--dark-colors scheme.json: The colour of \"face\" must be written \"#RRGGBB\""},
+        {"unknown role", {"--colors", "scheme.json", "Home"}, R"({"face": "#C0C0C0", "title": "#000080"})",
+         "--colors scheme.json: \"title\" is no colour role"},
+        {"too faint", {"--colors", "scheme.json", "Home"}, R"({"text": "#A0A0A0"})",
+         "--colors scheme.json: The colours text on face have a contrast of 1.43:1, less than the 4.5:1"},
+        {"not an object", {"--colors", "scheme.json", "Home"}, "[1, 2]",
+         "--colors scheme.json: scheme.json holds no JSON object of roles to colours"},
+        // clang-format on
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        if (c.fileContent)
+            test::writeFile(dir.filePath("scheme.json"), c.fileContent);
+        const Outcome o = runBatchProgram(c.args, dir.path());
+        EXPECT_EQ(o.status, 2);
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.err))) << o.err.toStdString();
+        EXPECT_EQ(filesIn(dir.path()), c.fileContent ? QStringList{"scheme.json"} : QStringList{});
+    }
+
+    // A scheme of one's own from a file, recorded in the site file, and a dark one for a modern set.
+    QTemporaryDir dir;
+    test::writeFile(dir.filePath("scheme.json"), R"({"face": "#D4D0C8", "captionLeft": "#0A246A"})");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("site"));
+    Outcome o = runBatchProgram({"--colors", "scheme.json", "--pages", "modern", "--dark-colors", "night", "--out",
+                                 "site", "Home"},
+                                dir.path());
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    const QString site = dir.filePath("site");
+    const QImage strip = test::readImage(site + "/home.png").convertToFormat(QImage::Format_RGB32);
+    const auto shows = [](const QImage& image, QColor color) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == color)
+                    return true;
+        return false;
+    };
+    EXPECT_EQ(strip.pixelColor(2, 2), QColor(0xD4, 0xD0, 0xC8)) << "the frame in the scheme's face";
+    EXPECT_TRUE(shows(strip, QColor(0x0A, 0x24, 0x6A))) << "the title bar in its caption colour";
+    const QImage dark = test::readImage(site + "/home-dark.png").convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(dark.pixelColor(2, 2), pw::builtInScheme("night")->face);
+    const QByteArray siteFile = test::readFile(site + "/paneweaver.json");
+    EXPECT_TRUE(siteFile.contains(R"("colors": {"face": "#D4D0C8", "light": "#C0C0C0")")) << siteFile.toStdString();
+    EXPECT_TRUE(siteFile.contains(R"("darkColors": "night")"));
+
+    o = runBatchProgram({"--site", site, "--dark-colors", "none"}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_TRUE(QDir(site).entryList({"*-dark.png"}).isEmpty());
+    EXPECT_FALSE(test::readFile(site + "/paneweaver.json").contains("darkColors"));
+
+    o = runBatchProgram({"--site", site, "--pages", "classic", "--dark-colors", "high-contrast-black"}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_TRUE((o.out + o.err).contains("Classic pages have one look")) << (o.out + o.err).toStdString();
+}
+
 // Faults while writing, and odd places to start from: every failure names the file and the cause,
 // and nothing hangs.
 TEST(BatchProgram, FaultsNameTheFileAndTheCause)
@@ -410,6 +485,8 @@ TEST(BatchProgram, WritesWhatTheWindowWritesForEverySite)
     QList<QStringList> sites = sitesInBothForms();
     for (const char* form : {"classic", "modern"})
         sites.append({"--pages", form, "--lang", "en", "--size", "160x100", "Home", "About us", "Products", "FAQ"});
+    sites.append({"--colors", "high-contrast-black", "--lang", "en", "Home", "Products"});
+    sites.append({"--pages", "modern", "--colors", "lilac", "--dark-colors", "night", "--lang", "en", "Home", "About"});
     for (const QStringList& args : sites) {
         SCOPED_TRACE(args.join(' ').toStdString());
         QTemporaryDir byBatch;

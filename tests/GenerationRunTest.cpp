@@ -53,6 +53,7 @@ public:
     CoordinateScreen surface;
 
     void selectTab(int index) override { selections.push_back(index); }
+    void setColors(const pw::ClassicPalette&) override {}
     const pw::DrawingSurface& screen() const override { return surface; }
     pw::TabRowLayout tabRow() const override { return {}; } // no tab in the window: no image map
 

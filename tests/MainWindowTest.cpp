@@ -105,6 +105,7 @@ TEST_F(MainWindowTest, LayoutOfTheControls)
                         ui().removeButton,
                         ui().clearButton,
                         ui().titleEdit,
+                        f().findChild<QWidget*>("colorChooser"),
                         ui().generateButton,
                         reinterpret_cast<QWidget*>(ui().volumeSelector),
                         reinterpret_cast<QWidget*>(ui().folderTree),

@@ -283,10 +283,12 @@ TEST(ModernPage, ColoursComeFromThePalette)
 
     const pw::ClassicPalette standard = pw::ClassicPalette::standard();
     const QByteArray standardCss = pw::windowStyleSheet(standard, 485, 308);
-    EXPECT_EQ(occurrences(standardCss, "  background: #C0C0C0;\n  color: #000000;\n"), 1) << "the page's face and text";
+    EXPECT_EQ(occurrences(standardCss, "  background: #C0C0C0;\n  color: #000000;\n"), 1)
+        << "the page's background and text";
 
     pw::ClassicPalette other = standard;
     other.face = QColor(0x11, 0x22, 0x33);
+    other.background = QColor(0x13, 0x14, 0x15);
     other.highlight = QColor(0x44, 0x55, 0x66);
     other.shadow = QColor(0x77, 0x88, 0x99);
     other.darkShadow = QColor(0xAA, 0xBB, 0xCC);
@@ -304,13 +306,13 @@ TEST(ModernPage, ColoursComeFromThePalette)
     colours.removeDuplicates();
     colours.sort();
     EXPECT_EQ(colours, QStringList({"#010203", "#040506", "#070809", "#0A0B0C", "#0D0E0F", "#101112", "#112233",
-                                    "#445566", "#778899", "#AABBCC", "#DDEEFF"}))
+                                    "#131415", "#445566", "#778899", "#AABBCC", "#DDEEFF"}))
         << "every colour of the stylesheet is one of the palette's roles";
 
     pw::PageContent page = threeTabs();
     page.palette = other;
     EXPECT_TRUE(pw::pageLines(page).contains(
-        R"(<BODY BGCOLOR="#112233" TEXT="#DDEEFF" LINK="#010203" VLINK="#040506" ALINK="#070809">)"));
+        R"(<BODY BGCOLOR="#131415" TEXT="#DDEEFF" LINK="#010203" VLINK="#040506" ALINK="#070809">)"));
     page.palette = standard;
     EXPECT_TRUE(pw::pageLines(page).contains(
         R"(<BODY BGCOLOR="#C0C0C0" TEXT="#000000" LINK="#0000FF" VLINK="#800080" ALINK="#FF0000">)"));

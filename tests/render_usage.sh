@@ -6,7 +6,7 @@ program=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-usage="usage: paneweaver-render OUT.png [TAB...]"
+usage="usage: paneweaver-render [--colors NAME,...] OUT.png [TAB...]"
 
 cd "$work"
 for flag in --help -h; do

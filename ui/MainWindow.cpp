@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "ColorSchemeDialog.h"
 #include "HelpWindow.h"
 #include "core/ControlCharacters.h"
 #include "generate/CaptureLayout.h"
@@ -10,6 +11,7 @@
 #include "look/WindowPainter.h"
 #include "widgets/ClassicStatusBar.h"
 #include "widgets/ClassicTabControl.h"
+#include "widgets/ColorSchemeChooser.h"
 #include "widgets/FolderTree.h"
 #include "widgets/Handlers.h"
 #include "widgets/LineEdit.h"
@@ -21,8 +23,10 @@
 #include "widgets/WindowSurface.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -93,6 +97,7 @@ public:
     explicit Template(MainWindow& window) : m_window(window), m_screen(window) {}
 
     void selectTab(int index) override { m_window.selectTab(index); }
+    void setColors(const ClassicPalette& palette) override { m_window.setColors(palette); }
     const DrawingSurface& screen() const override { return m_screen; }
     TabRowLayout tabRow() const override { return m_window.tabControl().rowLayout(); }
 
@@ -106,7 +111,7 @@ MainWindow::MainWindow(QWidget* parent) : ClassicWindow(parent), m_document(new 
     setCaption(m_document->site().caption());
     resize(m_document->site().size);
     createControls();
-    setColors(m_document->site().palette);
+    setColors(m_document->site().palette());
     clipControls();
     setKeyboardOrder();
     connectHandlers();
@@ -146,6 +151,7 @@ void MainWindow::createControls()
     m_volumeSelector->setFolderTree(m_folderTree);
     m_helpButton = makeButton(page, "helpButton", QStringLiteral("Help"), QRect(292, 32, 73, 25));
     m_tabList = named(new ListWidget(page), "tabList", QRect(24, 64, 137, 145));
+    m_colorChooser = named(new ColorSchemeChooser(page), "colorChooser", QRect(416, 228, 49, 21));
     describeControls();
 }
 
@@ -192,9 +198,9 @@ void MainWindow::clipControls()
 
 void MainWindow::setKeyboardOrder()
 {
-    QWidget* const order[] = {m_tabs,        m_tabNameEdit, m_addButton,      m_removeButton,
-                              m_clearButton, m_titleEdit,   m_generateButton, m_volumeSelector,
-                              m_folderTree,  m_helpButton,  m_tabList};
+    QWidget* const order[] = {m_tabs,           m_tabNameEdit, m_addButton,    m_removeButton,
+                              m_clearButton,    m_titleEdit,   m_colorChooser, m_generateButton,
+                              m_volumeSelector, m_folderTree,  m_helpButton,   m_tabList};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     // The status bar is the last Tab stop while it holds a message. Qt orders only controls that
@@ -248,6 +254,61 @@ void MainWindow::connectHandlers()
     connect(m_modernPagesAction, &QAction::toggled, this, &MainWindow::onModernPagesToggled);
     addSystemMenuAction(openSiteAction);
     addSystemMenuAction(m_modernPagesAction);
+    createColorControls();
+}
+
+// The system menu's "Colours" and the display area's chooser: the built-in schemes, each with its
+// sample, and "Custom...". Both show the site's scheme, and the window redraws in it at once.
+void MainWindow::createColorControls()
+{
+    auto* menu = new QMenu(tr("Colours"), this);
+    menu->setObjectName(QStringLiteral("colorsMenu"));
+    auto* group = new QActionGroup(menu);
+    for (const ColorScheme& scheme : builtInSchemes()) {
+        QAction* action = menu->addAction(colorSchemeSample(scheme), scheme.name);
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, scheme] { setColorScheme(scheme); });
+        m_colorActions.append(action);
+    }
+    QAction* custom = menu->addAction(tr("Custom..."));
+    custom->setCheckable(true);
+    group->addAction(custom);
+    connect(custom, &QAction::triggered, this, &MainWindow::editCustomColors);
+    m_colorActions.append(custom);
+    addSystemMenuAction(menu->menuAction());
+
+    connect(m_colorChooser, &ColorSchemeChooser::schemeChosen, this, &MainWindow::setColorScheme);
+    connect(m_colorChooser, &ColorSchemeChooser::customRequested, this, &MainWindow::editCustomColors);
+    connect(m_document, &SiteDocument::fieldChanged, this, [this](Site::Field field) {
+        if (field == Site::Field::Colors)
+            onColorsChanged();
+    });
+    onColorsChanged();
+}
+
+void MainWindow::onColorsChanged()
+{
+    const ColorScheme& scheme = m_document->site().colors;
+    setColors(paletteOf(scheme));
+    m_colorChooser->showScheme(scheme);
+    const int builtIn = builtInSchemeNames().indexOf(scheme.name);
+    m_colorActions.at(builtIn >= 0 ? builtIn : m_colorActions.size() - 1)->setChecked(true);
+}
+
+void MainWindow::setColorScheme(const ColorScheme& scheme)
+{
+    m_document->change(Site::Field::Colors, [&](Site& site) { site.colors = scheme; });
+    clearStatus();
+}
+
+void MainWindow::editCustomColors()
+{
+    ColorSchemeDialog dialog(m_document->site().colors, colors(), this);
+    if (dialog.run() == QDialog::Accepted)
+        setColorScheme(dialog.scheme());
+    else
+        onColorsChanged(); // the menu's check back on the site's scheme
 }
 
 void MainWindow::addTab(const QString& name)
@@ -283,7 +344,7 @@ void MainWindow::showSite()
     for (const QString& tab : site.tabs)
         m_tabs->addTab(tab);
     m_tabNameEdit->clear();
-    setColors(site.palette);
+    onColorsChanged();
     resize(site.size);
     showCaption();
     clearStatus();

@@ -13,6 +13,7 @@ class QPushButton;
 namespace pw {
 
 class ClassicStatusBar;
+class ColorSchemeChooser;
 class ClassicTabControl;
 class FolderTree;
 class VolumeComboBox;
@@ -52,6 +53,11 @@ public:
     void openSite(const QString& fileOrFolder);
     // The system menu's "Modern pages".
     void setModernPages(bool on);
+    // Chooses the scheme the window, its pictures and the pages are drawn in, as the system menu's
+    // "Colours" and the display area's chooser do.
+    void setColorScheme(const ColorScheme& scheme);
+    // "Custom..." of either: the custom colours dialog (see ColorSchemeDialog's test seams).
+    void editCustomColors();
 
     QStringList tabs() const;
     QString pageTitle() const;
@@ -82,6 +88,8 @@ private:
     void onFolderEntered(const QString& folder);
     void onOpenSiteTriggered();
     void onModernPagesToggled(bool on);
+    void createColorControls();
+    void onColorsChanged();
     // Show what the site says, with the controls' own signals held back.
     void showSite();
     void showCaption();
@@ -103,6 +111,8 @@ private:
     FolderTree* m_folderTree;
     mutable HelpWindow* m_helpWindow = nullptr;
     QAction* m_modernPagesAction;
+    ColorSchemeChooser* m_colorChooser;
+    QList<QAction*> m_colorActions; // the built-in schemes, then "Custom..."
     SiteDocument* m_document;
 };
 

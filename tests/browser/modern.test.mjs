@@ -17,8 +17,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { check, finish, serve, stem } from './support.mjs';
+import { check, compareInPage, finish, launchChromium, serve, stem } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [dirArgument, geometryTool] = process.argv.slice(2);
@@ -83,63 +82,7 @@ function captionMiddles(width, captions) {
   return geometryCache.get(key);
 }
 
-// Compares an element's screenshot with PNG files in the page: `exact` wants every device pixel
-// to be the PNG pixel it covers (the PNG scaled up by the device pixel ratio, no smoothing);
-// otherwise every colour of the screenshot must be one of the PNGs' (or the window's grey).
-function compareInPage(page, shot, pngs, scale, exact) {
-  return page.evaluate(async ({ shotData, pngUrls, scale, exact }) => {
-    const pixelsOf = async (src) => {
-      const img = new Image();
-      img.src = src;
-      await img.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = img.naturalWidth;
-      canvas.height = img.naturalHeight;
-      const g = canvas.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const { data } = g.getImageData(0, 0, canvas.width, canvas.height);
-      return { width: canvas.width, height: canvas.height, data };
-    };
-    const shot = await pixelsOf(`data:image/png;base64,${shotData}`);
-    const sources = await Promise.all(pngUrls.map(pixelsOf));
-    const rgb = (d, i) => (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
-    const hex = (c) => `#${c.toString(16).padStart(6, '0')}`;
-    if (exact) {
-      const png = sources[0];
-      if (shot.width !== png.width * scale || shot.height !== png.height * scale) {
-        return { ok: false, why: `screenshot ${shot.width} x ${shot.height}, PNG ${png.width} x ${png.height}` };
-      }
-      let wrong = 0;
-      let first = '';
-      for (let y = 0; y < shot.height; y += 1) {
-        for (let x = 0; x < shot.width; x += 1) {
-          const got = rgb(shot.data, (y * shot.width + x) * 4);
-          const want = rgb(png.data, (Math.floor(y / scale) * png.width + Math.floor(x / scale)) * 4);
-          if (got !== want) {
-            if (!wrong) first = `(${x}, ${y}) is ${hex(got)}, the PNG's pixel ${hex(want)}`;
-            wrong += 1;
-          }
-        }
-      }
-      return { ok: wrong === 0, why: `${wrong} device pixels differ, first ${first}` };
-    }
-    const known = new Set([0xc0c0c0]);
-    for (const png of sources) for (let i = 0; i < png.data.length; i += 4) known.add(rgb(png.data, i));
-    const foreign = new Set();
-    for (let i = 0; i < shot.data.length; i += 4) {
-      const c = rgb(shot.data, i);
-      if (!known.has(c)) foreign.add(hex(c));
-    }
-    return { ok: foreign.size === 0, why: `colours not in the pieces: ${[...foreign].slice(0, 8).join(' ')}` };
-  }, { shotData: shot.toString('base64'), pngUrls: pngs, scale, exact });
-}
-
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--force-color-profile=srgb'],
-});
+const browser = await launchChromium();
 const server = await serve(dir, types);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const axeSource = fs.readFileSync(path.join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes modern page sets with the batch program and checks each in Chromium (modern.test.mjs).
+# Makes modern page sets with the batch program and checks each in Chromium (modern.test.mjs, and
+# dark.test.mjs for the set with dark colours).
 # Usage: modern_sets.sh NODE PANEWEAVER_BATCH PANEWEAVER_TAB_GEOMETRY
 set -euo pipefail
 node=$1 batch=$2 geometry=$3
@@ -7,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mkdir "$work/five" "$work/wide"
+mkdir "$work/five" "$work/wide" "$work/dark"
 "$batch" --quiet --pages modern --out "$work/five" --title "Pixel Garden" Home Plants Seeds Tools Contact
 "$batch" --quiet --pages modern --lang de --size 640x400 --out "$work/wide" --title "Grüße & <Gärten>" \
   Start "Über uns" Kontakt
@@ -20,3 +21,7 @@ sed -i "s|^\(<!-- \*\*\*\*\*\*\*\*\* Insert your own head code from here \*\*\*\
 grep -q 'href="garden.css"' "$work/five/home.html" || { echo "modern_sets.sh: the head cell was not kept" >&2; exit 1; }
 "$node" "$here/modern.test.mjs" "$work/five" "$geometry"
 "$node" "$here/modern.test.mjs" "$work/wide" "$geometry"
+# A scheme of the site's own colours, and a dark one for browsers that prefer it.
+"$batch" --quiet --pages modern --colors teal --dark-colors night --out "$work/dark" --title "Night Garden" \
+  Home Plants Contact
+"$node" "$here/dark.test.mjs" "$work/dark"

@@ -216,7 +216,7 @@ check([c.name for c in title_bar] == ["System menu", "Minimise", "Maximise", "Cl
       "the title bar holds %r" % [c.name for c in title_bar])
 system_menu = title_bar[0][0]
 entries = [c.name for c in system_menu if c.getRoleName() == "menu item"]
-check(entries == ["Open site...", "Modern pages", "Restore", "Minimise", "Maximise", "Close"],
+check(entries == ["Open site...", "Modern pages", "Colours", "Restore", "Minimise", "Maximise", "Close"],
       "the system menu holds %r" % entries)
 modern = [c for c in system_menu if c.name == "Modern pages"][0]
 check("checked" not in states(modern), "Modern pages: %r" % states(modern))
