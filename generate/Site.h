@@ -44,7 +44,17 @@ struct Site {
     // `titleBar` goes with the title and `pages` with the tabs; `record` and `otherFields` are the
     // site file's, and no change of the site takes them; `palette`, which nothing changes
     // yet, is no field of the site file.
-    enum class Field { Title = 0x1, Size = 0x2, Form = 0x4, Language = 0x8, Gif = 0x10, Alt = 0x20, Tabs = 0x40 };
+    enum class Field {
+        Title = 0x1,
+        Size = 0x2,
+        Form = 0x4,
+        Language = 0x8,
+        Gif = 0x10,
+        Alt = 0x20,
+        Tabs = 0x40,
+        Description = 0x80,
+        Icon = 0x100,
+    };
     Q_DECLARE_FLAGS(Fields, Field)
 
     QString title = QLatin1String(kDefaultPageTitle);
@@ -57,6 +67,10 @@ struct Site {
     bool gif = true;  // a GIF beside every bitmap of the classic form
     bool alt = false; // ALT texts on the classic form's images and areas
     QStringList tabs; // the tabs' captions, in order
+    // Every page's head: the site's description, and its icon, a picture in the site's folder named
+    // relative to it (see SiteIcon.h). Empty: none.
+    QString description;
+    QString icon;
     // The colours the window, its pictures and the pages are drawn in. Every site has the standard
     // palette: the site file does not record one.
     ClassicPalette palette = ClassicPalette::standard();
@@ -74,6 +88,9 @@ struct Site {
     void setTitle(const QString& text);
     // The page stem recorded for tab i; empty for a new tab.
     QString pageOf(qsizetype i) const { return pages.value(i); }
+    // Gives tab i another caption; it keeps its page, so that the next run moves the tab's content to
+    // the page of its new name and the old page goes.
+    void renameTab(qsizetype i, const QString& caption) { tabs[i] = caption; }
     // Takes the named fields from `other`, leaving the rest as they are. Tabs taken keep the page
     // of this site's tab of the same caption, if it has one; the others are new.
     void take(const Site& other, Fields fields);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -50,8 +51,11 @@ public:
     // the destination. A folder without a site file only becomes the destination. Throws
     // SiteFileError or InOutError and changes nothing when the site cannot be loaded.
     void openSite(const QString& fileOrFolder);
-    // The system menu's "Modern pages".
+    // The system menu's "Modern pages"; the page form drop-down on the display area is the same
+    // switch.
     void setModernPages(bool on);
+    // Presses "Site...": the site's description and icon in a modal dialog (see SiteDialog).
+    void editSite();
 
     QStringList tabs() const;
     QString pageTitle() const;
@@ -82,6 +86,9 @@ private:
     void onFolderEntered(const QString& folder);
     void onOpenSiteTriggered();
     void onModernPagesToggled(bool on);
+    void onPageFormPicked(int index);
+    void onSiteClicked() { editSite(); }
+    void showForm();
     // Show what the site says, with the controls' own signals held back.
     void showSite();
     void showCaption();
@@ -103,6 +110,8 @@ private:
     FolderTree* m_folderTree;
     mutable HelpWindow* m_helpWindow = nullptr;
     QAction* m_modernPagesAction;
+    QComboBox* m_pageFormBox;
+    QPushButton* m_siteButton;
     SiteDocument* m_document;
 };
 
