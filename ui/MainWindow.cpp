@@ -171,7 +171,6 @@ void MainWindow::describeControls()
     formLabel->hide();
     m_pageFormBox->setAccessibleDescription(
         tr("What Generate! writes: classic pages of pictures, or modern HTML5 pages"));
-    m_pageFormBox->setToolTip(tr("Page form"));
     m_siteButton->setAccessibleName(tr("Site"));
     m_siteButton->setAccessibleDescription(tr("Edits the site's description and icon, which every page's head shows"));
     findChild<LoweredFrame*>(QStringLiteral("destinationPanel"))->setAccessibleName(tr("Destination"));
