@@ -2,10 +2,12 @@
 
 #include "core/ControlCharacters.h"
 #include "generate/SiteFields.h"
+#include "generate/Wording.h"
 
 #include <QCommandLineParser>
 
 #include <optional>
+#include <ostream>
 
 namespace pw::batch {
 
@@ -22,6 +24,12 @@ struct Options {
                                            "also name the paneweaver.json). Options and tab names given beside it "
                                            "replace the recorded ones, and are recorded."),
                             QStringLiteral("DIR")};
+    QCommandLineOption rename{
+        QStringLiteral("rename"),
+        QStringLiteral("Rename the tab OLD of the site that --site names to NEW, as F2 in the window does: "
+                       "its content moves to NEW's page, and OLD's page and pictures go. May be given again, "
+                       "for more tabs; tab names given beside it are taken after the renames."),
+        QStringLiteral("OLD=NEW")};
     QCommandLineOption fresh{QStringLiteral("fresh"),
                              QStringLiteral("Start the pages over: write every page as the template has it, with "
                                             "empty cells, replacing edits outside the cells too; without it, a page "
@@ -65,7 +73,7 @@ struct Options {
             }
             fields.append(option);
         }
-        parser.addOptions({fresh, replaceEdits, quiet, listColors, help, version});
+        parser.addOptions({rename, fresh, replaceEdits, quiet, listColors, help, version});
         parser.addPositionalArgument(
             QStringLiteral("TAB"),
             QStringLiteral("The tab names in order, each added as \"Add\" adds a typed name (an "
@@ -137,6 +145,17 @@ ParsedArguments parseArguments(const QStringList& args)
         return UsageError{QStringLiteral("--site makes the site in its own folder: it does not go with --out")};
     if (const std::optional<UsageError> error = parseSiteOptions(parser, o, options))
         return *error;
+    options.renames = parser.values(o.rename);
+    for (const QString& rename : std::as_const(options.renames)) {
+        if (hasControlCharacter(rename))
+            return UsageError{
+                QStringLiteral("--rename '%1' %2").arg(withControlCharactersShown(rename), noControlCharacters())};
+        if (!rename.contains(u'=') || rename.startsWith(u'=') || rename.endsWith(u'='))
+            return UsageError{
+                QStringLiteral("--rename takes OLD=NEW, a tab's name and its new one, not '%1'").arg(rename)};
+    }
+    if (!options.renames.isEmpty() && options.site.isEmpty())
+        return UsageError{QStringLiteral("--rename renames a tab of the site that --site names: give --site DIR")};
     options.fresh = parser.isSet(o.fresh);
     options.replaceEdits = parser.isSet(o.replaceEdits);
     options.quiet = parser.isSet(o.quiet);
@@ -156,6 +175,42 @@ QString usageText()
            + help.mid(help.indexOf(u'\n') + 1)
            + QStringLiteral("\nExit status: 0 done, 1 the page set could not be made (nothing in the folder is\n"
                             "changed), 2 a usage error.\n");
+}
+
+void reportUsageError(std::ostream& err, const QString& reason)
+{
+    err << kProgram << ": " << reason.toStdString() << "\n"
+        << "Try '" << kProgram << " --help'.\n";
+}
+
+std::optional<RenameError> renameTabs(Site& site, const QStringList& renames)
+{
+    for (const QString& rename : renames) {
+        // Split at the "=" whose left side is a tab's name; the tab names cannot tell which.
+        QList<qsizetype> splits;
+        for (qsizetype at = rename.indexOf(u'='); at >= 0; at = rename.indexOf(u'=', at + 1))
+            if (site.tabs.contains(rename.first(at)))
+                splits.append(at);
+        if (splits.isEmpty()) {
+            QStringList tabs;
+            for (const QString& tab : site.tabs)
+                tabs.append(quoted(tab));
+            return RenameError{
+                QStringLiteral("--rename %1: the site has no such tab; its tabs are %2").arg(rename, listed(tabs))};
+        }
+        if (splits.size() > 1)
+            return RenameError{
+                QStringLiteral("--rename %1: more than one of the site's tabs could be meant; rename it in the window")
+                    .arg(rename)};
+        const QString from = rename.first(splits.first()), to = rename.sliced(splits.first() + 1);
+        if (site.tabs.count(from) > 1)
+            return RenameError{QStringLiteral("--rename %1: the site has more than one tab %2; rename it in the window")
+                                   .arg(rename, quoted(from))};
+        if (site.tabs.contains(to))
+            return RenameError{QStringLiteral("--rename %1: %2 already is a tab of the site").arg(rename, quoted(to))};
+        site.renameTab(site.tabs.indexOf(from), to);
+    }
+    return std::nullopt;
 }
 
 } // namespace pw::batch

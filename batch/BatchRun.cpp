@@ -67,8 +67,8 @@ bool listFiles(std::ostream& out, const QStringList& paths)
     return bool(out);
 }
 
-// The site the options describe: the one --site names with the options over it, or a new one.
-Site siteOf(const BatchOptions& options)
+// The site that --site names, or a new one.
+Site recordedSite(const BatchOptions& options)
 {
     Site site;
     if (!options.site.isEmpty()) {
@@ -78,7 +78,6 @@ Site siteOf(const BatchOptions& options)
                 QStringLiteral("--site %1: holds no site file (%2)").arg(options.site, QLatin1String(kSiteFileName)));
         site = loadSiteFile(location.file);
     }
-    site.take(options.given, options.fields);
     return site;
 }
 
@@ -116,7 +115,13 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     GenerationResult result;
     try {
         const QString destination = destinationOf(options);
-        const Site site = siteOf(options);
+        Site site = recordedSite(options);
+        // A rename the site does not allow is the command line's fault: nothing is written.
+        if (const std::optional<RenameError> error = renameTabs(site, options.renames)) {
+            reportUsageError(err, error->reason);
+            return 2;
+        }
+        site.take(options.given, options.fields);
         // The folder as an absolute path, each file listed under it: one that cannot be entered
         // fails here, before the run.
         const QString folder = absoluteFolderPath(destination);

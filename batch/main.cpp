@@ -60,8 +60,7 @@ int main(int argc, char** argv)
         return flushed(0);
     }
     if (const auto* e = std::get_if<pw::batch::UsageError>(&parsed)) {
-        std::cerr << pw::batch::kProgram << ": " << e->reason.toStdString() << "\n"
-                  << "Try '" << pw::batch::kProgram << " --help'.\n";
+        pw::batch::reportUsageError(std::cerr, e->reason);
         return 2;
     }
 

@@ -6,6 +6,7 @@
 #include "PageWriter.h"
 #include "RunPlan.h"
 #include "SiteFile.h"
+#include "SiteIcon.h"
 #include "TabFileStem.h"
 #include "Wording.h"
 #include "WriteRecord.h"
@@ -143,6 +144,27 @@ public:
         files.write(name, m_pageForm.siteStyleSheet());
     }
 
+    // The site's icon is the user's file: read to know its kind, never written. Throws IconError
+    // when the pages cannot link it.
+    void checkSiteIcon(const FileTransaction& files)
+    {
+        if (m_site.icon.isEmpty())
+            return;
+        QStringList written{QLatin1String(kSiteFileName)};
+        for (const PlannedTab& tab : m_plan.tabs) {
+            written.append(pageFileName(tab.stem));
+            for (const PlannedFile& picture : tab.pictures)
+                written.append(picture.name);
+        }
+        for (const PlannedFile& file : m_plan.set)
+            written.append(file.name);
+        if (written.contains(m_site.icon))
+            throw IconError(QStringLiteral("The site's icon %1 is a file that the run writes. Keep the icon under a "
+                                           "name of its own.")
+                                .arg(files.folder().filePath(m_site.icon)));
+        m_iconType = QLatin1String(checkIcon(files.folder().descriptor(), files.folder().path(), m_site.icon).mimeType);
+    }
+
     void noteRecovery(const QStringList& notes) { m_warnings = notes + m_warnings; }
 
     // What the folder's site file says the site was when it was last made, if it says anything.
@@ -198,8 +220,9 @@ public:
         }
         const WriteRecord& before = m_previous->record;
         for (auto it = before.files.cbegin(); it != before.files.cend(); ++it) {
+            // The icon is the user's file, even under a name the run once wrote.
             if (m_site.record.files.contains(it.key()) || m_removed.contains(it.key())
-                || it.key() == QLatin1String(kSiteFileName))
+                || it.key() == QLatin1String(kSiteFileName) || it.key() == m_site.icon)
                 continue;
             if (!isPageSetFileName(it.key())) {
                 m_warnings.append(QStringLiteral("The record of written files names %1, which is no file Paneweaver "
@@ -254,6 +277,7 @@ private:
     void writePage(FileTransaction& files, int tab, const PlannedTab& planned)
     {
         PageContent page = planned.page;
+        page.iconType = m_iconType;
         const QString& stem = planned.stem;
         const QString name = pageFileName(stem);
         const QString from = m_contentFrom.at(tab);
@@ -316,12 +340,40 @@ private:
         // Kept in the record, so that every run names it until its owner deals with it.
         m_site.record.files.insert(name, recorded);
         if (page && unchanged)
-            m_warnings.append(QStringLiteral("%1 belongs to no tab; its content is still there.").arg(name));
+            m_warnings.append(leftBehind(files, name));
         else
             m_warnings.append(
                 QStringLiteral("%1 was changed since Paneweaver wrote it, and the site no longer uses it; it is "
                                "left as it is.")
                     .arg(name));
+    }
+
+    // A page with content that no tab writes any more. Where a new tab starts empty, it may be the
+    // page's tab renamed: the rename that moves the content is suggested.
+    QString leftBehind(FileTransaction& files, const QString& name)
+    {
+        const QString text = QStringLiteral("%1 belongs to no tab; its content is still there.").arg(name);
+        QString caption;
+        for (int i = 0; i < m_previous->tabs.size() && caption.isEmpty(); ++i) {
+            const QString stem = m_previous->pageOf(i);
+            if (pageFileName(stem.isEmpty() ? tabFileStem(m_previous->tabs.at(i), i) : stem) == name)
+                caption = m_previous->tabs.at(i);
+        }
+        QString newTab;
+        for (int i = 0; i < m_tabs.size() && newTab.isEmpty() && !caption.isEmpty(); ++i) {
+            const std::optional<QByteArray>& own = pageBefore(files, tabFileStem(m_tabs.at(i), i));
+            if (m_options.keepContent && m_givenPages.value(i).isEmpty() && !m_previous->tabs.contains(m_tabs.at(i))
+                && !m_suggested.contains(m_tabs.at(i)) && (!own || hasBlankContent(*own)))
+                newTab = m_tabs.at(i);
+        }
+        if (newTab.isEmpty())
+            return text;
+        m_suggested.insert(newTab);
+        return text
+               + QStringLiteral(" If the new tab %1, whose page starts empty, is %2 renamed: make the site again with "
+                                "the tabs as they were, then rename %2 to %1 (--rename %3, or F2 in the window), and "
+                                "the content moves.")
+                     .arg(quoted(newTab), quoted(caption), shellWord(caption + u'=' + newTab));
     }
 
     void warnOfMissingRecord()
@@ -422,6 +474,8 @@ private:
     QStringList m_removed;                             // names removed, in order
     QSet<QString> m_renamedFrom;                       // the old pages of renamed tabs, among them
     QList<PageEditedError::Edit> m_edits;
+    QSet<QString> m_suggested; // new tabs a rename was suggested for, by caption
+    QString m_iconType;        // the media type of the site's icon, where it has one
 };
 
 } // namespace
@@ -457,6 +511,7 @@ GenerationResult commitRun(const RunPlan& plan, const QString& folder, const Run
     FileTransaction files(*destination);
     commit.noteRecovery(files.recoveryNotes());
     commit.readPreviousSite(files);
+    commit.checkSiteIcon(files);
     commit.followRenames(files);
     commit.writeTabFiles(files);
     commit.writeSetFiles(files);

@@ -147,6 +147,13 @@ QByteArray modernPage(const PageContent& page, const QByteArray& content, const 
         QStringLiteral("<title>%1</title>").arg(htmlText(documentTitle(page, ownStem))),
         QStringLiteral(R"(<link rel="stylesheet" href="%1">)").arg(QLatin1String(files::kWindowStyleSheet)),
         QStringLiteral(R"(<link rel="stylesheet" href="%1">)").arg(QLatin1String(files::kSiteStyleSheet)),
+    };
+    if (!page.description.isEmpty())
+        lines << QStringLiteral(R"(<meta name="description" content="%1">)").arg(htmlText(page.description));
+    if (!page.icon.isEmpty())
+        lines << QStringLiteral(R"(<link rel="icon" href="%1" type="%2">)")
+                     .arg(htmlText(iconAddress(page.icon)), htmlText(page.iconType));
+    lines += QStringList{
         QLatin1String(kHeadStartMarker),
         QLatin1String(kHeadEndMarker),
         QStringLiteral("</head>"),

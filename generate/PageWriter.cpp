@@ -10,6 +10,7 @@
 #include "core/Exceptions.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace pw {
 
@@ -39,7 +40,21 @@ QString altAttribute(const PageContent& page, const QString& text)
     return page.altText ? QStringLiteral(" ALT=\"%1\"").arg(text.toHtmlEscaped()) : QString();
 }
 
+// The site's description and icon, each where it is set, on the head's line after the title.
+QString classicHeadTags(const PageContent& page)
+{
+    QString tags;
+    if (!page.description.isEmpty())
+        tags += QStringLiteral(R"(<META NAME="description" CONTENT="%1">)").arg(page.description.toHtmlEscaped());
+    if (!page.icon.isEmpty())
+        tags += QStringLiteral(R"(<LINK REL="icon" TYPE="%1" HREF="%2">)")
+                    .arg(page.iconType.toHtmlEscaped(), iconAddress(page.icon).toHtmlEscaped());
+    return tags;
+}
+
 } // namespace
+
+QString iconAddress(const QString& path) { return QString::fromLatin1(QUrl::toPercentEncoding(path, "/")); }
 
 QStringList pageLines(const PageContent& page)
 {
@@ -56,7 +71,8 @@ QStringList pageLines(const PageContent& page)
         QStringLiteral("<!--           You can get it at              -->"),
         webAddressLine(),
         QStringLiteral("<HTML>"),
-        QStringLiteral("<HEAD><TITLE>") + titleText(page.title) + QStringLiteral("</TITLE></HEAD>"),
+        QStringLiteral("<HEAD><TITLE>") + titleText(page.title) + QStringLiteral("</TITLE>") + classicHeadTags(page)
+            + QStringLiteral("</HEAD>"),
         QStringLiteral(R"(<BODY BGCOLOR="%1" TEXT="%2" LINK="%3" VLINK="%4" ALINK="%5">)")
             .arg(htmlColor(page.palette.background), htmlColor(page.palette.windowText), htmlColor(page.palette.link),
                  htmlColor(page.palette.visitedLink), htmlColor(page.palette.activeLink)),
@@ -129,9 +145,8 @@ QByteArray classicPage(const PageContent& page, const std::optional<QByteArray>&
 {
     QByteArray fresh = encodePage(pageLines(page));
     if (head && !head->trimmed().isEmpty()) {
-        // The title is escaped, so the first end of a title is the head's own.
-        const QByteArray titleEnd("</TITLE>");
-        const qsizetype at = fresh.indexOf(titleEnd) + titleEnd.size();
+        // The title and the head's tags are escaped, so the first end of a head is the head's own.
+        const qsizetype at = fresh.indexOf("</HEAD>");
         fresh.insert(at, QByteArray(kHeadStartMarker) + kHeadEndMarker);
         fresh = withCell(fresh, kHeadCell, *head);
     }

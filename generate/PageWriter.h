@@ -28,11 +28,19 @@ struct PageContent {
     bool altText = false;
     // The modern form: the html element's lang, a language tag.
     QString language;
+    // The head's own tags, each where it is set: the site's description, and its icon's path in the
+    // site's folder with the picture's media type (iconType, which the run finds from its bytes).
+    QString description;
+    QString icon;
+    QString iconType;
     // The page's colours: the classic page's background, text and links.
     ClassicPalette palette = ClassicPalette::standard();
     // The modern form: the strip and the bottom piece have a second picture, for a dark scheme.
     bool darkPictures = false;
 };
+
+// The icon's path as a link's address: percent-encoded but for its slashes.
+QString iconAddress(const QString& path);
 
 // The lines of a tab's classic page.
 QStringList pageLines(const PageContent& page);

@@ -91,6 +91,8 @@ public:
                 .areas = imageMapAreas(m_window.tabRow()),
                 .altText = m_plan.site.alt,
                 .language = m_plan.site.language,
+                .description = m_plan.site.description,
+                .icon = m_plan.site.icon,
                 .palette = m_plan.site.palette(),
                 .darkPictures = hasDarkPictures(),
             };

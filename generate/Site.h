@@ -54,6 +54,8 @@ struct Site {
         Tabs = 0x40,
         Colors = 0x80,
         DarkColors = 0x100,
+        Description = 0x200,
+        Icon = 0x400,
     };
     Q_DECLARE_FLAGS(Fields, Field)
 
@@ -72,6 +74,10 @@ struct Site {
     // The colours of the modern pages for a visitor whose browser prefers a dark scheme; none: the
     // pages have one look.
     std::optional<ColorScheme> darkColors;
+    // Every page's head: the site's description, and its icon, a picture in the site's folder named
+    // relative to it (see SiteIcon.h). Empty: none.
+    QString description;
+    QString icon;
     // For each tab, the stem of the page last written for it (its content lives there): pages[i]
     // belongs to tabs[i]. A tab with no entry, or an empty one, is new. A tab renamed keeps its
     // page, so that the run moves the content to the page of its new name.
@@ -87,6 +93,9 @@ struct Site {
     void setTitle(const QString& text);
     // The page stem recorded for tab i; empty for a new tab.
     QString pageOf(qsizetype i) const { return pages.value(i); }
+    // Gives tab i another caption; it keeps its page, so that the next run moves the tab's content to
+    // the page of its new name and the old page goes.
+    void renameTab(qsizetype i, const QString& caption) { tabs[i] = caption; }
     // Takes the named fields from `other`, leaving the rest as they are. Tabs taken keep the page
     // of this site's tab of the same caption, if it has one; the others are new.
     void take(const Site& other, Fields fields);

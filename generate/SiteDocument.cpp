@@ -62,7 +62,7 @@ void SiteDocument::renameTab(int index, const QString& caption)
     if (index < 0 || index >= m_site.tabs.size() || caption.isEmpty() || hasControlCharacter(caption)
         || m_site.tabs.at(index) == caption)
         return;
-    m_site.tabs[index] = caption; // its page stays: the run moves the content to the new name's page
+    m_site.renameTab(index, caption);
     emit tabRenamed(index);
 }
 

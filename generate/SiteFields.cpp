@@ -3,6 +3,7 @@
 #include "LanguageTag.h"
 #include "PageForms.h"
 #include "SiteFile.h"
+#include "SiteIcon.h"
 #include "TabFileStem.h"
 #include "core/ControlCharacters.h"
 #include "look/FrameGeometry.h"
@@ -158,6 +159,36 @@ struct OptionalTextValue {
         if (!file.has(keys.first()))
             return std::nullopt;
         return file.text(keys.first(), {});
+    }
+};
+
+// A page head's text, such as the description: a text without control characters, left out of
+// the file where it is empty; an empty option's value removes it.
+struct HeadTextValue : TextValue {
+    static void write(const QStringList& keys, const QString& value, QStringList& members)
+    {
+        if (!value.isEmpty())
+            TextValue::write(keys, value, members);
+    }
+};
+
+// The icon: a path relative to the site's folder that stays inside it (see SiteIcon.h); empty for
+// none, and then left out of the file. The picture itself is checked by the run, which reads it.
+struct IconValue : HeadTextValue {
+    static QString read(const SiteFileReader& file, const QStringList& keys, const QString& fallback)
+    {
+        const QString path = file.string(keys.first(), fallback);
+        if (const QString problem = iconPathProblem(path); !problem.isEmpty())
+            file.failField(keys.first(), problem);
+        return path;
+    }
+    static std::optional<QString> parse(const QString& option, const QString& text, QString& error)
+    {
+        if (const QString problem = iconPathProblem(text); !problem.isEmpty()) {
+            error = QStringLiteral("--%1 %2").arg(option, problem);
+            return std::nullopt;
+        }
+        return text;
     }
 };
 
@@ -491,6 +522,19 @@ QList<SiteField> describeFields()
             QString()),
         // Taken with the title, which it follows; no option sets it.
         valueField<OptionalTextValue, &Site::titleBar>(Field::Title, {QStringLiteral("titleBar")}),
+        valueField<HeadTextValue, &Site::description>(
+            Field::Description, {QStringLiteral("description")},
+            {.name = QStringLiteral("description"),
+             .valueName = QStringLiteral("TEXT"),
+             .help = QStringLiteral("The site's description, in every page's head for search engines and link "
+                                    "previews; empty removes it.")}),
+        valueField<IconValue, &Site::icon>(
+            Field::Icon, {QStringLiteral("icon")},
+            {.name = QStringLiteral("icon"),
+             .valueName = QStringLiteral("FILE"),
+             .help = QStringLiteral("The site's icon, a PNG, ICO, SVG or GIF picture in the site's folder, named "
+                                    "relative to it (such as favicon.png); every page links it, and Paneweaver "
+                                    "never changes it. Empty removes it.")}),
         valueField<SizeValue, &Site::size>(Field::Size, {QStringLiteral("width"), QStringLiteral("height")},
                                            {.name = QStringLiteral("size"),
                                             .valueName = QStringLiteral("WxH"),

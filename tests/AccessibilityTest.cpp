@@ -137,6 +137,8 @@ TEST_F(Accessibility, EveryControlHasARoleANameAndSaysWhatItDoes)
         {ui().volumeSelector, QAccessible::ComboBox, volume, true},
         {ui().folderTree, QAccessible::List, "Destination folder", true},
         {ui().statusBar, QAccessible::StatusBar, "", false},
+        {ui().pageFormBox, QAccessible::ComboBox, "Classic", true},
+        {ui().siteButton, QAccessible::PushButton, "Site", true},
     };
     for (const auto& c : cases) {
         const std::string what = c.control->objectName().toStdString();
@@ -158,6 +160,7 @@ TEST_F(Accessibility, EveryControlHasARoleANameAndSaysWhatItDoes)
     } labelled[] = {
         {ui().titleEdit, "Title:", true},
         {ui().volumeSelector, "Destination volume:", false},
+        {ui().pageFormBox, "Page form:", false},
     };
     for (const auto& c : labelled) {
         const auto labels = of(c.control)->relations(QAccessible::Label);

@@ -68,6 +68,14 @@ TEST(BatchOptions, Parsing)
     EXPECT_EQ(ok({"--site", "web"}).site, "web");
     EXPECT_EQ(ok({"--pages", "classic"}).given.form, pw::PageForm::Classic);
     EXPECT_TRUE(ok({"--pages", "classic"}).fields.testFlag(Field::Form));
+    EXPECT_EQ(ok({"--site", "web", "--rename", "A=B", "--rename=C=D=E"}).renames, QStringList({"A=B", "C=D=E"}));
+    const BatchOptions head = ok({"--description", "A & <b>", "--icon", "images/fav.png"});
+    EXPECT_EQ(head.fields, pw::Site::Fields(Field::Description | Field::Icon));
+    EXPECT_EQ(head.given.description, "A & <b>");
+    EXPECT_EQ(head.given.icon, "images/fav.png");
+    const BatchOptions removed = ok({"--description=", "--icon="});
+    EXPECT_EQ(removed.fields, pw::Site::Fields(Field::Description | Field::Icon)) << "an empty value removes them";
+    EXPECT_TRUE(removed.given.description.isEmpty() && removed.given.icon.isEmpty());
 
     const struct {
         QStringList args;
@@ -91,6 +99,16 @@ TEST(BatchOptions, Parsing)
         {{"--lang", ""}, "--lang takes a language tag"},
         {{"--title", "My\a site"}, "--title must not hold control characters"},
         {{"--title=\x7f"}, "--title must not hold control characters"},
+        {{"--site", "web", "--rename", "About"}, "--rename takes OLD=NEW, a tab's name and its new one, not 'About'"},
+        {{"--site", "web", "--rename", "=About"}, "--rename takes OLD=NEW"},
+        {{"--site", "web", "--rename", "About="}, "--rename takes OLD=NEW"},
+        {{"--site", "web", "--rename", "A=B\tC"}, "--rename 'A=B?C' must not hold control characters"},
+        {{"--rename", "A=B", "Home"}, "--rename renames a tab of the site that --site names: give --site DIR"},
+        {{"--description", "a\nb"}, "--description must not hold control characters"},
+        {{"--icon", "../fav.png"}, "--icon must name a file in the site's folder, relative to it"},
+        {{"--icon", "/srv/fav.png"}, "--icon must name a file in the site's folder"},
+        {{"--icon", "a/./fav.png"}, "--icon must name a file in the site's folder"},
+        {{"--icon", "fav\t.png"}, "--icon must not hold control characters"},
         {{"Home", "Li\tnks"}, "The tab name 'Li?nks' must not hold control characters"},
         {{QString(QChar(0))}, "must not hold control characters"},
     };

@@ -11,6 +11,7 @@
 #include "widgets/LoweredFrame.h"
 #include "widgets/VolumeComboBox.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -89,6 +90,8 @@ TEST_F(MainWindowTest, LayoutOfTheControls)
         {ui().widthLabel, {179, 191, 34, 13}, "Width :"},
         {reinterpret_cast<QWidget*>(ui().tabListBevel), {16, 32, 233, 185}, ""},
         {reinterpret_cast<QWidget*>(ui().destinationPanel), {256, 64, 209, 153}, ""},
+        {ui().pageFormBox, {168, 40, 75, 21}, ""},
+        {ui().siteButton, {252, 32, 36, 25}, "Site..."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.control->parentWidget(), ui().tabs) << c.control->metaObject()->className();
@@ -101,11 +104,13 @@ TEST_F(MainWindowTest, LayoutOfTheControls)
     // The keyboard's order through the window.
     QWidget* order[] = {ui().tabs,
                         ui().tabNameEdit,
+                        ui().pageFormBox,
                         ui().addButton,
                         ui().removeButton,
                         ui().clearButton,
                         ui().titleEdit,
                         f().findChild<QWidget*>("colorChooser"),
+                        ui().siteButton,
                         ui().generateButton,
                         reinterpret_cast<QWidget*>(ui().volumeSelector),
                         reinterpret_cast<QWidget*>(ui().folderTree),

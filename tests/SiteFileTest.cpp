@@ -206,6 +206,12 @@ TEST(SiteFile, ReadsBackWhatItWrote)
         site(QStringLiteral("Twice"), {640, 480}, {QStringLiteral("Same"), QStringLiteral("Same")}, "classic",
              QStringLiteral("de"), false, false),
         site(QStringLiteral("   "), {800, 600}, {QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("0")}),
+        [] {
+            pw::Site head = site(QStringLiteral("Head"), {485, 308}, {QStringLiteral("Home")}, "modern");
+            head.description = QStringLiteral("Plants & \"weeds\" \u00e9 <b>");
+            head.icon = QStringLiteral("images/my icon.svg");
+            return head;
+        }(),
     };
     for (const pw::Site& s : sites)
         EXPECT_EQ(pw::readSiteFile(pw::siteFileBytes(s), QStringLiteral("paneweaver.json")), s);
@@ -381,6 +387,19 @@ const BadCase kBadFiles[] = {
      "paneweaver.json: \"tabs\" entry 1 must have a \"page\" of ASCII letters and digits, such as \"aboutus\"."},
     {R"({"format": 2, "width": 485, "height": 308, "tabs": [{"page": "a"}]})",
      "paneweaver.json: \"tabs\" entry 1 must be a tab name or {\"caption\": ..., \"page\": ...}."},
+    {withField(R"("description": 7)"), "paneweaver.json: \"description\" must be a string."},
+    {withField(R"("description": "a\u0007b")"),
+     "paneweaver.json: \"description\" must not hold control characters (U+0000 to U+001F, U+007F)."},
+    {withField(R"("icon": "../icon.png")"),
+     "paneweaver.json: \"icon\" must name a file in the site's folder, relative to it (such as favicon.png), not "
+     "'../icon.png'."},
+    {withField(R"("icon": "/srv/icon.png")"),
+     "paneweaver.json: \"icon\" must name a file in the site's folder, relative to it (such as favicon.png), not "
+     "'/srv/icon.png'."},
+    {withField(R"("icon": "a//b.png")"),
+     "paneweaver.json: \"icon\" must name a file in the site's folder, relative to it (such as favicon.png), not "
+     "'a//b.png'."},
+    {withField(R"("icon": ["a.png"])"), "paneweaver.json: \"icon\" must be a string."},
     {withField(R"("gif": "true")"), "paneweaver.json: \"gif\" must be true or false."},
     {withField(R"("gif": 1)"), "paneweaver.json: \"gif\" must be true or false."},
     {withField(R"("alt": "no")"), "paneweaver.json: \"alt\" must be true or false."},

@@ -1,18 +1,24 @@
 #include "WindowSupport.h"
 #include "app/Startup.h"
+#include "generate/CaptureLayout.h"
 #include "generate/ContentCell.h"
 #include "generate/SiteFile.h"
 #include "ui/MainWindow.h"
+#include "ui/SiteDialog.h"
+#include "widgets/ClassicTabControl.h"
 #include "widgets/FolderTree.h"
 #include "widgets/LineEdit.h"
 #include "widgets/ListWidget.h"
+#include "widgets/LoweredFrame.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,6 +114,8 @@ TEST_F(SiteWindow, OpenedSitesWriteThePageSetTheBatchProgramWrites)
         EXPECT_EQ(window().size(), QSize(520, 330));
         EXPECT_EQ(window().destination(), site.path());
         EXPECT_EQ(fx.ui().tabList->count(), 3);
+        EXPECT_EQ(window().statusText(),
+                  "Opened the site in " + site.path() + ": 3 tabs (Home, Plants, Contact), classic pages");
         clickGenerate();
         EXPECT_EQ(filesOf(site.path()), expected);
         for (const QString& name : QDir(site.path()).entryList(QDir::Files))
@@ -254,6 +262,167 @@ TEST(SiteBatch, ModernStripsHoldTheClassicBitmapsPixels)
 
 namespace {
 
+// The rows and columns of the window that the pages' pictures are cut from: the strip, the side
+// pieces and the bottom piece, side by side.
+QList<QImage> capturedParts(const QImage& window)
+{
+    const int w = window.width(), h = window.height();
+    return {window.copy(0, 0, w, pw::capture::kStripHeight),
+            window.copy(0, pw::capture::kStripHeight, pw::capture::kSideWidth, pw::capture::kSideHeight),
+            window.copy(w - pw::capture::kSideWidth, pw::capture::kStripHeight, pw::capture::kSideWidth,
+                        pw::capture::kSideHeight),
+            window.copy(0, h - pw::capture::kBottomHeight, w, pw::capture::kBottomHeight)};
+}
+
+// The page form is on the display area, below the captured strip, and changes there by mouse or
+// keyboard; the system menu, the drop-down and the site stay one.
+TEST_F(SiteWindow, ThePageFormIsShownAndChangedOnTheDisplayArea)
+{
+    QComboBox* box = fx.ui().pageFormBox;
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->currentText(), "Classic") << "a new window's site is classic";
+    for (QWidget* control : {static_cast<QWidget*>(box), static_cast<QWidget*>(fx.ui().siteButton)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QRect inWindow(control->mapTo(&window(), QPoint(0, 0)), control->size());
+        EXPECT_GE(inWindow.top(), pw::capture::kStripHeight) << "below the captured strip";
+        EXPECT_TRUE(control->mask().isEmpty()) << "wholly shown at the window's start size";
+        const QWidget* bevel = fx.ui().tabListBevel;
+        for (QWidget* other : fx.ui().tabs->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != control && other != bevel && other->isVisible()) {
+                EXPECT_FALSE(other->geometry().intersects(control->geometry())) << other->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_LE(box->sizeHint().width(), box->width()) << "its text shows whole";
+    EXPECT_LE(fx.ui().siteButton->fontMetrics().horizontalAdvance(fx.ui().siteButton->text()) + 8,
+              fx.ui().siteButton->width());
+    EXPECT_EQ(test::nextTabStop(fx.ui().tabNameEdit), box) << "beside the tab name field";
+    EXPECT_EQ(test::nextTabStop(fx.ui().siteButton), fx.ui().generateButton) << "in the row of Generate!";
+
+    const QImage before = fx.windowImage();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(window().site().form, pw::PageForm::Modern);
+    EXPECT_EQ(capturedParts(fx.windowImage()), capturedParts(before)) << "nothing in the captured window changes";
+    QAction* modern = nullptr;
+    for (QAction* action : window().systemMenuActions())
+        if (action->objectName() == "modernPagesAction")
+            modern = action;
+    ASSERT_NE(modern, nullptr);
+    EXPECT_TRUE(modern->isChecked()) << "the system menu follows";
+    EXPECT_EQ(box->currentText(), "Modern");
+    modern->trigger();
+    EXPECT_EQ(box->currentText(), "Classic");
+    EXPECT_EQ(window().site().form, pw::PageForm::Classic);
+
+    pw::Site modernSite = kSite;
+    modernSite.form = pw::PageForm::Modern;
+    writeSite(site.path(), modernSite);
+    window().openSite(site.path());
+    EXPECT_EQ(box->currentText(), "Modern");
+    EXPECT_EQ(window().statusText(),
+              "Opened the site in " + site.path() + ": 3 tabs (Home, Plants, Contact), modern pages");
+    modernSite.tabs = QStringList{"Home"};
+    writeSite(site.path(), modernSite);
+    window().openSite(site.path());
+    EXPECT_EQ(window().statusText(), "Opened the site in " + site.path() + ": 1 tab (Home), modern pages");
+}
+
+// "Site..." edits the description and the icon; the icon is chosen in the site's folder, and one
+// that a run could not link keeps the dialog open, saying why.
+TEST_F(SiteWindow, TheSiteDialogSetsTheDescriptionAndTheIcon)
+{
+    test::writeFile(site.filePath("fav.png"), "\x89PNG\r\n\x1a\nrest");
+    test::writeFile(site.filePath("notes.txt"), "not a picture");
+    test::writeFile(byBatch.filePath("away.png"), "\x89PNG\r\n\x1a\nrest");
+    window().openSite(site.path());
+    const auto guard = qScopeGuard([] {
+        pw::SiteDialog::setRunnerForTesting({});
+        pw::SiteDialog::setFileChooserForTesting({});
+    });
+    QString chooserFolder;
+    const struct {
+        const char* name;
+        QString chosen; // what the file chooser returns; empty: the icon is typed
+        QString typed;
+        bool pressOk;
+        bool accepted;
+        const char* problem;
+        QString icon; // the site's icon afterwards
+    } cases[] = {
+        {"chosen in the folder", site.filePath("fav.png"), {}, true, true, "", "fav.png"},
+        {"chosen outside the folder",
+         byBatch.filePath("away.png"),
+         {},
+         false,
+         false,
+         "is not in the site's folder",
+         "fav.png"},
+        {"a text file typed", {}, "notes.txt", true, false, "is not a PNG, ICO, SVG or GIF picture", "fav.png"},
+        {"a path out of the folder typed",
+         {},
+         "../fav.png",
+         true,
+         false,
+         "must name a file in the site's folder",
+         "fav.png"},
+        {"a missing file typed", {}, "gone.png", true, false, "is not there", "fav.png"},
+        {"emptied", {}, "", true, true, "", ""},
+    };
+    QString description;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shown = 0;
+        pw::SiteDialog::setFileChooserForTesting([&](const QString& folder) {
+            chooserFolder = folder;
+            return c.chosen;
+        });
+        pw::SiteDialog::setRunnerForTesting([&](pw::SiteDialog& dialog) {
+            ++shown;
+            dialog.setDescription(c.name);
+            if (c.chosen.isEmpty())
+                dialog.setIcon(c.typed);
+            else
+                dialog.chooseIcon();
+            if (c.pressOk)
+                dialog.accept();
+            EXPECT_TRUE(dialog.problem().contains(c.problem)) << dialog.problem().toStdString();
+            return dialog.result();
+        });
+        fx.ui().siteButton->setFocus();
+        QTest::keyClick(fx.ui().siteButton, Qt::Key_Space);
+        EXPECT_EQ(shown, 1) << "the keyboard presses the button";
+        EXPECT_EQ(window().site().icon, c.icon);
+        if (!c.chosen.isEmpty()) {
+            EXPECT_EQ(chooserFolder, site.path()) << "the chooser opens in the site's folder";
+        }
+        if (c.accepted)
+            description = c.name;
+        EXPECT_EQ(window().site().description, description) << "only OK takes the fields";
+    }
+    pw::SiteDialog::setRunnerForTesting([](pw::SiteDialog& dialog) {
+        dialog.setDescription("Not taken");
+        return int(QDialog::Rejected);
+    });
+    window().editSite();
+    EXPECT_EQ(window().site().description, "emptied") << "Cancel changes nothing";
+
+    pw::SiteDialog::setRunnerForTesting([](pw::SiteDialog& dialog) {
+        dialog.setDescription("Plants & <more>");
+        dialog.setIcon("fav.png");
+        dialog.accept();
+        return dialog.result();
+    });
+    window().editSite();
+    clickGenerate();
+    const QByteArray home = test::readFile(site.filePath("home.html"));
+    EXPECT_TRUE(home.contains(R"(<META NAME="description" CONTENT="Plants &amp; &lt;more&gt;">)"
+                              R"(<LINK REL="icon" TYPE="image/png" HREF="fav.png">)"))
+        << home.toStdString();
+    EXPECT_EQ(test::readFile(site.filePath("fav.png")), "\x89PNG\r\n\x1a\nrest");
+    EXPECT_EQ(pw::loadSiteFile(site.filePath("paneweaver.json")).icon, "fav.png");
+}
+
 TEST_F(SiteWindow, TheSystemMenusModernPagesWritesWhatTheBatchProgramWrites)
 {
     QAction* modern = nullptr;
@@ -266,7 +435,8 @@ TEST_F(SiteWindow, TheSystemMenusModernPagesWritesWhatTheBatchProgramWrites)
     const QImage before = fx.windowImage();
     modern->trigger();
     EXPECT_EQ(window().site().form, pw::PageForm::Modern);
-    EXPECT_EQ(fx.windowImage(), before) << "nothing in the captured window changes";
+    EXPECT_EQ(capturedParts(fx.windowImage()), capturedParts(before)) << "nothing in the captured window changes";
+    EXPECT_EQ(fx.ui().pageFormBox->currentText(), "Modern") << "the display area shows it too";
 
     fx.typeTabs({"Home", "Plants"});
     window().setDestination(site.path());

@@ -104,11 +104,87 @@ const Case kCases[] = {
      [](TabPages& t, const Outcome& run) {
          EXPECT_EQ(contentOf(t.page("gallery.html")), "") << "nothing is guessed from positions";
          EXPECT_EQ(contentOf(t.page("about.html")), "<p>Who</p>");
-         EXPECT_TRUE(run.err.contains("about.html belongs to no tab; its content is still there."))
+         EXPECT_TRUE(run.err.contains("about.html belongs to no tab; its content is still there. If the new tab "
+                                      "\"Gallery\", whose page starts empty, is \"About\" renamed"))
              << run.err.toStdString();
+         EXPECT_TRUE(run.err.contains("(--rename About=Gallery, or F2 in the window)")) << run.err.toStdString();
          EXPECT_FALSE(exists(t.folder(), "about.bmp")) << "its picture is removed";
          EXPECT_FALSE(exists(t.folder(), "about.gif"));
          EXPECT_TRUE(run.err.contains("Removed about.bmp and about.gif")) << run.err.toStdString();
+     }},
+    {"a page left behind with no new tab starting empty suggests no rename",
+     [](TabPages& t) {
+         test::writeFile(t.page("gallery.html"),
+                         test::withContentCell(test::readFile(t.page("home.html")), "<p>Art</p>"));
+     },
+     {"--", "Home", "Gallery", "Contact"},
+     0,
+     [](TabPages&, const Outcome& run) {
+         EXPECT_TRUE(run.err.contains("about.html belongs to no tab; its content is still there.\n"))
+             << run.err.toStdString();
+         EXPECT_FALSE(run.err.contains("--rename")) << run.err.toStdString();
+     }},
+    {"--rename moves the content as F2 does",
+     nullptr,
+     {"--rename", "About=Our team"},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_EQ(contentOf(t.page("ourteam.html")), "<p>Who</p>");
+         for (const char* gone : {"about.html", "about.bmp", "about.gif"})
+             EXPECT_FALSE(exists(t.folder(), gone)) << gone;
+         EXPECT_TRUE(run.err.contains("about.html is now ourteam.html.")) << run.err.toStdString();
+         EXPECT_TRUE(
+             test::readFile(t.page("paneweaver.json")).contains(R"({"caption": "Our team", "page": "ourteam"})"));
+     }},
+    {"--rename before a new tab list, which takes the renamed tab by its new name",
+     nullptr,
+     {"--rename", "About=Team", "--", "Team", "Home", "Links"},
+     0,
+     [](TabPages& t, const Outcome& run) {
+         EXPECT_EQ(contentOf(t.page("team.html")), "<p>Who</p>");
+         EXPECT_FALSE(exists(t.folder(), "about.html"));
+         EXPECT_FALSE(run.err.contains("belongs to no tab")) << run.err.toStdString();
+     }},
+    {"renames in order: a swap through a third name",
+     [](TabPages& t) { putContent(t.page("contact.html"), "<p>Reach</p>"); },
+     {"--rename", "About=X", "--rename", "Contact=About", "--rename", "X=Contact"},
+     0,
+     [](TabPages& t, const Outcome&) {
+         EXPECT_EQ(contentOf(t.page("contact.html")), "<p>Who</p>");
+         EXPECT_EQ(contentOf(t.page("about.html")), "<p>Reach</p>");
+         EXPECT_FALSE(exists(t.folder(), "x.html"));
+     }},
+    {"--rename of a tab whose name holds =",
+     [](TabPages& t) {
+         editSiteFile(t.folder(), R"({"caption": "About", "page": "about"})", R"({"caption": "A=B", "page": "about"})");
+     },
+     {"--rename", "A=B=C"},
+     0,
+     [](TabPages& t, const Outcome&) { EXPECT_EQ(contentOf(t.page("c.html")), "<p>Who</p>"); }},
+    {"--rename of no tab of the site is a usage error",
+     nullptr,
+     {"--rename", "Team=About"},
+     2,
+     [](TabPages&, const Outcome& run) {
+         EXPECT_TRUE(run.err.contains(
+             "paneweaver-batch: --rename Team=About: the site has no such tab; its tabs are \"Home\", \"About\" and "
+             "\"Contact\"\nTry 'paneweaver-batch --help'."))
+             << run.err.toStdString();
+     }},
+    {"--rename onto a tab of the site is a usage error",
+     nullptr,
+     {"--rename", "About=Home"},
+     2,
+     [](TabPages&, const Outcome& run) {
+         EXPECT_TRUE(run.err.contains("--rename About=Home: \"Home\" already is a tab of the site"))
+             << run.err.toStdString();
+     }},
+    {"a later --rename that fails writes nothing of the earlier ones",
+     nullptr,
+     {"--rename", "About=Team", "--rename", "About=Us"},
+     2,
+     [](TabPages&, const Outcome& run) {
+         EXPECT_TRUE(run.err.contains("--rename About=Us: the site has no such tab")) << run.err.toStdString();
      }},
     {"a rename in the site file carries the content and removes the old page",
      [](TabPages& t) {
@@ -620,6 +696,136 @@ TEST_F(TabPages, AModernRunStartsSiteCssOnceAndNeverTakesItBack)
         SCOPED_TRACE(args.join(' ').toStdString());
         ASSERT_EQ(runBatch(QStringList{"--site", folder()} + args).status, 0);
         EXPECT_EQ(test::readFile(page("site.css")), "main { color: teal; }\n");
+    }
+}
+
+// The site's description and icon go into every page's head, from the options or the site file,
+// escaped; --site keeps them and an empty value removes them. Without them a classic page is the
+// template's, byte for byte.
+TEST_F(TabPages, DescriptionAndIconInEveryPageOfBothForms)
+{
+    const struct {
+        const char* form;
+        QByteArray tags;
+    } forms[] = {
+        {"classic", R"(</TITLE><META NAME="description" CONTENT="Plants &amp; &lt;weeds&gt; &quot;here&quot; caf)"
+                    "\xe9"
+                    R"( &#10003;"><LINK REL="icon" TYPE="image/png" HREF="my%20icons/fav.png"></HEAD>)"},
+        {"modern", "<link rel=\"stylesheet\" href=\"site.css\">\n<meta name=\"description\" content=\"Plants &amp; "
+                   "&lt;weeds&gt; &quot;here&quot; caf\xc3\xa9 \xe2\x9c\x93\">\n<link rel=\"icon\" "
+                   "href=\"my%20icons/fav.png\" type=\"image/png\">\n"
+                       + QByteArray(pw::kHeadStartMarker)},
+    };
+    const QMap<QString, QByteArray> made = test::filesOf(folder());
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        restore(made);
+        ASSERT_EQ(runBatch({"--site", folder(), "--pages", f.form}).status, 0);
+        const QMap<QString, QByteArray> plain = test::filesOf(folder());
+        QDir(folder()).mkdir("my icons");
+        test::writeFile(page("my icons/fav.png"), "\x89PNG\r\n\x1a\n and the rest");
+
+        const Outcome run = runBatch({"--site", folder(), "--description", "Plants & <weeds> \"here\" caf\u00e9 \u2713",
+                                      "--icon", "my icons/fav.png"});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("changed outside")) << run.err.toStdString();
+        for (const char* name : {"home.html", "about.html", "contact.html"})
+            EXPECT_TRUE(test::readFile(page(name)).contains(f.tags)) << name << "\n"
+                                                                     << test::readFile(page(name)).toStdString();
+        EXPECT_EQ(contentOf(page("about.html")), "<p>Who</p>");
+        const QByteArray siteFile = test::readFile(page("paneweaver.json"));
+        EXPECT_TRUE(siteFile.contains("  \"description\": \"Plants & <weeds> \\\"here\\\" caf\xc3\xa9 \xe2\x9c\x93\",\n"
+                                      "  \"icon\": \"my icons/fav.png\",\n"))
+            << siteFile.toStdString();
+        EXPECT_EQ(test::readFile(page("my icons/fav.png")), "\x89PNG\r\n\x1a\n and the rest") << "never written";
+
+        ASSERT_EQ(runBatch({"--site", folder(), "--title", "Other"}).status, 0);
+        EXPECT_TRUE(test::readFile(page("home.html")).contains(f.tags)) << "--site keeps them";
+
+        ASSERT_EQ(
+            runBatch({"--site", folder(), "--title", "Paneweaver v1.0", "--description", "", "--icon", ""}).status, 0);
+        EXPECT_FALSE(test::readFile(page("paneweaver.json")).contains("\"description\""));
+        EXPECT_FALSE(test::readFile(page("paneweaver.json")).contains("\"icon\""));
+        for (const char* name : {"home.html", "contact.html"})
+            EXPECT_EQ(test::readFile(page(name)), plain.value(name)) << "removed, the page is as before: " << name;
+        EXPECT_TRUE(exists(folder(), "my icons/fav.png")) << "a removed icon's file stays";
+
+        editSiteFile(folder(), R"("title": "Paneweaver v1.0",)",
+                     R"("title": "Paneweaver v1.0", "description": "From the file", "icon": "my icons/fav.png",)");
+        ASSERT_EQ(runBatch({"--site", folder()}).status, 0);
+        const QByteArray home = test::readFile(page("home.html"));
+        EXPECT_TRUE(home.contains("\"description\" content=\"From the file\"")
+                    || home.contains("\"description\" CONTENT=\"From the file\""))
+            << home.toStdString();
+        EXPECT_TRUE(home.contains("my%20icons/fav.png"));
+    }
+}
+
+// The icon is a picture the site keeps: its kind is read from its bytes, and the run refuses, writing
+// nothing, an icon it cannot link as it stands.
+TEST_F(TabPages, TheIconIsCheckedByItsBytesAndWhereItIs)
+{
+    const QByteArray png = "\x89PNG\r\n\x1a\nrest";
+    const struct {
+        const char* name;
+        std::function<void(TabPages&)> put;
+        const char* icon;
+        int status;
+        const char* expected; // the link's type, or what the refusal says
+    } cases[] = {
+        {"PNG", [&](TabPages& t) { test::writeFile(t.page("i.png"), png); }, "i.png", 0, "image/png"},
+        {"ICO named .png", [](TabPages& t) { test::writeFile(t.page("i.png"), QByteArray("\0\0\1\0\1\0rest", 10)); },
+         "i.png", 0, "image/vnd.microsoft.icon"},
+        {"GIF", [](TabPages& t) { test::writeFile(t.page("i.gif"), "GIF89a rest"); }, "i.gif", 0, "image/gif"},
+        {"SVG after a declaration and a comment",
+         [](TabPages& t) {
+             test::writeFile(t.page("i.svg"), "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- mine -->\n<svg "
+                                              "xmlns=\"http://www.w3.org/2000/svg\"/>");
+         },
+         "i.svg", 0, "image/svg+xml"},
+        {"a text file", [](TabPages& t) { test::writeFile(t.page("i.png"), "not a picture"); }, "i.png", 1,
+         "is not a PNG, ICO, SVG or GIF picture"},
+        {"other XML", [](TabPages& t) { test::writeFile(t.page("i.svg"), "<html/>"); }, "i.svg", 1,
+         "is not a PNG, ICO, SVG or GIF picture"},
+        {"an empty ICO header", [](TabPages& t) { test::writeFile(t.page("i.ico"), QByteArray("\0\0\1\0\0\0", 6)); },
+         "i.ico", 1, "is not a PNG, ICO, SVG or GIF picture"},
+        {"missing", nullptr, "i.png", 1, "i.png is not there"},
+        {"a link",
+         [&](TabPages& t) {
+             test::writeFile(t.page("real.png"), png);
+             QFile::link(t.page("real.png"), t.page("i.png"));
+         },
+         "i.png", 1, "is reached through a symbolic link"},
+        {"in a linked folder",
+         [&](TabPages& t) {
+             QDir(t.folder()).mkdir("real");
+             test::writeFile(t.page("real/i.png"), png);
+             QFile::link(t.page("real"), t.page("linked"));
+         },
+         "linked/i.png", 1, "is reached through a symbolic link"},
+        {"a folder", [](TabPages& t) { QDir(t.folder()).mkdir("i.png"); }, "i.png", 1, "is not a file"},
+        {"a file the run writes", nullptr, "home.gif", 1, "is a file that the run writes"},
+        {"outside the folder", nullptr, "../i.png", 2, "--icon must name a file in the site's folder"},
+        {"an absolute path", nullptr, "/etc/i.png", 2, "--icon must name a file in the site's folder"},
+    };
+    const QMap<QString, QByteArray> made = test::filesOf(folder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore(made);
+        if (c.put)
+            c.put(*this);
+        const QMap<QString, QByteArray> before = test::filesOf(folder());
+        const Outcome run = runBatch({"--site", folder(), "--icon", c.icon});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        if (c.status == 0) {
+            EXPECT_TRUE(
+                test::readFile(page("home.html"))
+                    .contains(QString(R"(<LINK REL="icon" TYPE="%1" HREF="%2">)").arg(c.expected, c.icon).toUtf8()))
+                << test::readFile(page("home.html")).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(run.err.contains(c.expected)) << run.err.toStdString();
+        EXPECT_EQ(test::filesOf(folder()), before) << "a refused run writes nothing";
     }
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/VolumeComboBox.h"
 #include "widgets/WindowSurface.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,6 +83,8 @@ MainWindowParts::MainWindowParts(const pw::MainWindow& w)
     , titleEdit(part<pw::LineEdit>(w, "titleEdit"))
     , generateButton(part<QPushButton>(w, "generateButton"))
     , helpButton(part<QPushButton>(w, "helpButton"))
+    , pageFormBox(part<QComboBox>(w, "pageFormBox"))
+    , siteButton(part<QPushButton>(w, "siteButton"))
     , titleLabel(part<QLabel>(w, "titleLabel"))
     , heightLabel(part<QLabel>(w, "heightLabel"))
     , widthLabel(part<QLabel>(w, "widthLabel"))

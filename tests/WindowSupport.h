@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -50,6 +51,8 @@ struct MainWindowParts {
     pw::LineEdit* titleEdit;
     QPushButton* generateButton;
     QPushButton* helpButton;
+    QComboBox* pageFormBox;
+    QPushButton* siteButton;
     QLabel* titleLabel;
     QLabel* heightLabel;
     QLabel* widthLabel;

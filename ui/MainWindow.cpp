@@ -2,8 +2,9 @@
 
 #include "ColorSchemeDialog.h"
 #include "HelpWindow.h"
-#include "core/ControlCharacters.h"
+#include "SiteDialog.h"
 #include "generate/CaptureLayout.h"
+#include "generate/PageForms.h"
 #include "generate/SiteDocument.h"
 #include "generate/SiteFile.h"
 #include "generate/TemplateWindow.h"
@@ -24,13 +25,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <QValidator>
 
 #include <limits>
 
@@ -54,21 +55,19 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     return label;
 }
 
+// A drop-down's name is its current entry where Qt speaks to the desktop's accessibility bus: what
+// it chooses is said by a label, here one that is never shown.
+void labelUnseen(QWidget* dropDown, const char* name, const QString& text)
+{
+    QLabel* label = makeLabel(dropDown->parentWidget(), name, text, dropDown->geometry());
+    label->setBuddy(dropDown);
+    label->hide();
+}
+
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
     return named(new PushButton(text, parent), name, geometry);
 }
-
-// Takes no control character, as no title or tab caption may hold one; line breaks become blanks.
-class NoControlCharacters : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        LineEdit::replaceLineBreaks(input);
-        return hasControlCharacter(input) ? Invalid : Acceptable;
-    }
-};
 
 // Where the controls on the display area may draw, in the tab control's pixels: inside the display
 // area's edges and clear of every column and row the page set's frame pieces are cut from, so that
@@ -85,7 +84,7 @@ LineEdit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect
 {
     auto* edit = named(new LineEdit(text, parent), name, geometry);
     edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setValidator(new NoControlCharacters(edit));
+    edit->refuseControlCharacters();
     return edit;
 }
 
@@ -151,6 +150,15 @@ void MainWindow::createControls()
     m_volumeSelector->setFolderTree(m_folderTree);
     m_helpButton = makeButton(page, "helpButton", QStringLiteral("Help"), QRect(292, 32, 73, 25));
     m_tabList = named(new ListWidget(page), "tabList", QRect(24, 64, 137, 145));
+    // The site's own settings, below the captured strip: its page form beside the tab name, its
+    // head fields beside Help, its colours beside the title.
+    m_pageFormBox = named(new QComboBox(page), "pageFormBox", QRect(168, 40, 75, 21));
+    for (const PageForm form : {PageForm::Classic, PageForm::Modern}) {
+        QString name = QLatin1String(pageFormTraits(form).name);
+        name[0] = name[0].toUpper();
+        m_pageFormBox->addItem(name, int(form));
+    }
+    m_siteButton = makeButton(page, "siteButton", tr("Site..."), QRect(252, 32, 36, 25));
     m_colorChooser = named(new ColorSchemeChooser(page), "colorChooser", QRect(416, 228, 49, 21));
     describeControls();
 }
@@ -171,13 +179,14 @@ void MainWindow::describeControls()
     m_titleEdit->setAccessibleDescription(tr("The pages' title; the title bar shows it"));
     m_generateButton->setAccessibleDescription(tr("Writes the page set into the destination folder"));
     m_helpButton->setAccessibleDescription(tr("Shows the help window"));
+    labelUnseen(m_pageFormBox, "pageFormLabel", tr("Page form:"));
+    m_pageFormBox->setAccessibleDescription(
+        tr("What Generate! writes: classic pages of pictures, or modern HTML5 pages"));
+    m_siteButton->setAccessibleName(tr("Site"));
+    m_siteButton->setAccessibleDescription(tr("Edits the site's description and icon, which every page's head shows"));
     findChild<LoweredFrame*>(QStringLiteral("destinationPanel"))->setAccessibleName(tr("Destination"));
-    // A drop-down's name is its current entry where Qt speaks to the desktop's accessibility bus:
-    // what it chooses is said by a label, here one that is never shown.
-    auto* volumeLabel = makeLabel(m_volumeSelector->parentWidget(), "volumeLabel", tr("Destination volume:"),
-                                  m_volumeSelector->geometry());
-    volumeLabel->setBuddy(m_volumeSelector);
-    volumeLabel->hide();
+    labelUnseen(m_volumeSelector, "volumeLabel", tr("Destination volume:"));
+    labelUnseen(m_colorChooser, "colorLabel", tr("Colour scheme:"));
     m_volumeSelector->setAccessibleDescription(tr("The mounted volume that holds the destination folder"));
     m_folderTree->setAccessibleName(tr("Destination folder"));
     m_folderTree->setAccessibleDescription(
@@ -198,8 +207,9 @@ void MainWindow::clipControls()
 
 void MainWindow::setKeyboardOrder()
 {
-    QWidget* const order[] = {m_tabs,           m_tabNameEdit, m_addButton,    m_removeButton,
-                              m_clearButton,    m_titleEdit,   m_colorChooser, m_generateButton,
+    // The page form and the colours each follow the field they stand beside.
+    QWidget* const order[] = {m_tabs,           m_tabNameEdit, m_pageFormBox,  m_addButton,  m_removeButton,
+                              m_clearButton,    m_titleEdit,   m_colorChooser, m_siteButton, m_generateButton,
                               m_volumeSelector, m_folderTree,  m_helpButton,   m_tabList};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
@@ -252,6 +262,9 @@ void MainWindow::connectHandlers()
     openSiteAction->setObjectName(QStringLiteral("openSiteAction"));
     connectHandler(openSiteAction, &QAction::triggered, this, &MainWindow::onOpenSiteTriggered);
     connect(m_modernPagesAction, &QAction::toggled, this, &MainWindow::onModernPagesToggled);
+    connect(m_pageFormBox, &QComboBox::activated, this, &MainWindow::onPageFormPicked);
+    connect(m_document, &SiteDocument::formChanged, this, &MainWindow::showForm);
+    connectHandler(m_siteButton, &QPushButton::clicked, this, &MainWindow::onSiteClicked);
     addSystemMenuAction(openSiteAction);
     addSystemMenuAction(m_modernPagesAction);
     createColorControls();
@@ -336,10 +349,9 @@ void MainWindow::showSite()
     const Site& site = m_document->site();
     {
         const QSignalBlocker blockTitle(m_titleEdit);
-        const QSignalBlocker blockForm(m_modernPagesAction);
         m_titleEdit->setText(site.title);
-        m_modernPagesAction->setChecked(site.form == PageForm::Modern);
     }
+    showForm();
     m_tabs->clear();
     for (const QString& tab : site.tabs)
         m_tabs->addTab(tab);
@@ -353,6 +365,30 @@ void MainWindow::showSite()
 void MainWindow::showCaption() { setCaption(m_document->site().caption()); }
 
 void MainWindow::setModernPages(bool on) { m_modernPagesAction->setChecked(on); }
+
+void MainWindow::showForm()
+{
+    const bool modern = m_document->site().form == PageForm::Modern;
+    const QSignalBlocker blockAction(m_modernPagesAction);
+    m_modernPagesAction->setChecked(modern);
+    m_pageFormBox->setCurrentIndex(m_pageFormBox->findData(int(m_document->site().form)));
+}
+
+void MainWindow::onPageFormPicked(int index)
+{
+    m_document->setForm(PageForm(m_pageFormBox->itemData(index).toInt()));
+    clearStatus();
+}
+
+void MainWindow::editSite()
+{
+    Site edited = site();
+    if (!SiteDialog::edit(edited, destination(), this))
+        return;
+    m_document->change(Site::Field::Description, [&](Site& s) { s.description = edited.description; });
+    m_document->change(Site::Field::Icon, [&](Site& s) { s.icon = edited.icon; });
+    clearStatus();
+}
 
 void MainWindow::onModernPagesToggled(bool on)
 {
@@ -372,6 +408,14 @@ void MainWindow::openSite(const QString& fileOrFolder)
     const Site site = loadSiteFile(location.file);
     setDestination(location.folder);
     setSite(site);
+    const QString tabs = site.tabs.size() == 1
+                             ? tr("1 tab (%1)").arg(site.tabs.first())
+                             : tr("%1 tabs (%2)").arg(site.tabs.size()).arg(site.tabs.join(QStringLiteral(", ")));
+    const QString opened = tr("Opened the site in %1: %2, %3 pages")
+                               .arg(displayFileName(location.folder), tabs,
+                                    QLatin1String(pageFormTraits(site.form).name));
+    m_statusBar->setText(opened);
+    m_statusBar->setToolTip(opened + u'.');
 }
 
 void MainWindow::onFolderEntered(const QString& folder)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -51,13 +52,16 @@ public:
     // the destination. A folder without a site file only becomes the destination. Throws
     // SiteFileError or InOutError and changes nothing when the site cannot be loaded.
     void openSite(const QString& fileOrFolder);
-    // The system menu's "Modern pages".
+    // The system menu's "Modern pages"; the page form drop-down on the display area is the same
+    // switch.
     void setModernPages(bool on);
     // Chooses the scheme the window, its pictures and the pages are drawn in, as the system menu's
     // "Colours" and the display area's chooser do.
     void setColorScheme(const ColorScheme& scheme);
     // "Custom..." of either: the custom colours dialog (see ColorSchemeDialog's test seams).
     void editCustomColors();
+    // Presses "Site...": the site's description and icon in a modal dialog (see SiteDialog).
+    void editSite();
 
     QStringList tabs() const;
     QString pageTitle() const;
@@ -90,6 +94,9 @@ private:
     void onModernPagesToggled(bool on);
     void createColorControls();
     void onColorsChanged();
+    void onPageFormPicked(int index);
+    void onSiteClicked() { editSite(); }
+    void showForm();
     // Show what the site says, with the controls' own signals held back.
     void showSite();
     void showCaption();
@@ -113,6 +120,8 @@ private:
     QAction* m_modernPagesAction;
     ColorSchemeChooser* m_colorChooser;
     QList<QAction*> m_colorActions; // the built-in schemes, then "Custom..."
+    QComboBox* m_pageFormBox;
+    QPushButton* m_siteButton;
     SiteDocument* m_document;
 };
 

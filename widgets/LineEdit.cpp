@@ -1,5 +1,7 @@
 #include "widgets/LineEdit.h"
 
+#include "core/ControlCharacters.h"
+
 #include <QRegularExpression>
 #include <QValidator>
 
@@ -17,7 +19,19 @@ public:
     }
 };
 
+class NoControlCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        LineEdit::replaceLineBreaks(input);
+        return hasControlCharacter(input) ? Invalid : Acceptable;
+    }
+};
+
 } // namespace
+
+void LineEdit::refuseControlCharacters() { setValidator(new NoControlCharacters(this)); }
 
 void LineEdit::replaceLineBreaks(QString& text)
 {

@@ -14,6 +14,8 @@ public:
     // Each line break in the text becomes one blank; a validator set in place of the edit's own
     // calls this first.
     static void replaceLineBreaks(QString& text);
+    // Takes no control character from now on, as no title, tab caption or head field may hold one.
+    void refuseControlCharacters();
 };
 
 } // namespace pw

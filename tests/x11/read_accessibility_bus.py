@@ -180,7 +180,9 @@ frame = wait_for(lambda: window("frame", r"Paneweaver v[0-9.]+"), "the main wind
 wid = subprocess.run(["xdotool", "search", "--sync", "--name", r"^Paneweaver v[0-9.]+$"],
                      capture_output=True, text=True).stdout.split()[0]
 xdotool("windowfocus", "--sync", wid)
-volume = find(frame, "combo box")
+combos = [a for a in descendants(frame) if a.getRoleName() == "combo box"]
+check(len(combos) == 3, "three drop-downs: %r" % [c.name for c in combos])
+volume = [c for c in combos if labelled_by(c) == ["Destination volume:"]][0]
 controls = [
     # role, name, described, labelled by
     ("panel", frame.name, False, None),
@@ -202,6 +204,9 @@ controls = [
     ("combo box", volume.name, True, "Destination volume:"),
     ("list", "Destination folder", True, None),
     ("status bar", "", False, None),
+    ("combo box", "Classic", True, "Page form:"),
+    ("push button", "Site", True, None),
+    ("combo box", "standard", True, "Colour scheme:"),
 ]
 for role, name, described, label in controls:
     acc = find(frame, role, name)

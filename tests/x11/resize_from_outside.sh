@@ -20,8 +20,9 @@ expect_size_after_resize() {
 xdotool type --delay 20 "Home"; xdotool key Return
 expect_size_after_resize 10 10 160x100
 
-# "Generate!" is five Tab stops after the entry field.
-xdotool key Tab Tab Tab Tab Tab space
+# "Generate!" is eight Tab stops after the entry field (past the page form, the colours and
+# "Site...").
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab space
 for _ in $(seq 50); do [ -f windowbottom.bmp ] && break; sleep 0.1; done
 [ -f windowbottom.bmp ] || fail "no page set was written; folder holds: $(ls)"
 grep -q '<TD WIDTH=144>' home.html \
