@@ -274,6 +274,23 @@ QList<QImage> capturedParts(const QImage& window)
             window.copy(0, h - pw::capture::kBottomHeight, w, pw::capture::kBottomHeight)};
 }
 
+// The program opens the site named at its start before its window shows: showing the window at the
+// site's size is no change of it, and the status line keeps saying what was opened.
+TEST_F(SiteWindow, TheStatusLineOfASiteOpenedAtStartOutlastsTheFirstShowing)
+{
+    pw::MainWindow started;
+    openSiteAtStart(started, {site.path()});
+    const QString opened = started.statusText();
+    ASSERT_TRUE(opened.startsWith("Opened the site in ")) << opened.toStdString();
+    started.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&started));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(started.statusText(), opened);
+    started.resize(started.size() + QSize(10, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(started.statusText(), "") << "a size the user gives is a change of the site";
+}
+
 // The page form is on the display area, below the captured strip, and changes there by mouse or
 // keyboard; the system menu, the drop-down and the site stay one.
 TEST_F(SiteWindow, ThePageFormIsShownAndChangedOnTheDisplayArea)

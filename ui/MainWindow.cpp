@@ -504,6 +504,8 @@ void MainWindow::onTitleChanged()
 
 void MainWindow::onResized()
 {
+    // The first showing of a window resized while hidden comes here too, with the site's own size.
+    const bool changed = size() != m_document->site().size;
     m_document->setSize(size());
     m_heightText->setText(QString::number(height()));
     m_heightText->adjustSize();
@@ -512,7 +514,8 @@ void MainWindow::onResized()
     m_widthText->adjustSize();
     m_widthText->setAccessibleName(tr("Width: %1").arg(width()));
     clipControls();
-    clearStatus();
+    if (changed)
+        clearStatus();
 }
 
 void MainWindow::onGenerateClicked()
