@@ -1,5 +1,6 @@
 #include "WindowSupport.h"
 #include "ui/ColorSchemeDialog.h"
+#include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "widgets/ColorSchemeChooser.h"
 #include "widgets/MessageBox.h"
@@ -90,6 +91,22 @@ TEST_F(ColorSchemeWindow, ChoosingASchemeRedrawsTheWindowAtOnce)
     site.colors = *pw::builtInScheme("high-contrast-white");
     f().setSite(site);
     expectShown(site.colors, "high-contrast-white");
+}
+
+// The help window, once made, is a window of its own: it follows a scheme chosen while it is open,
+// its text's background too.
+TEST_F(ColorSchemeWindow, TheOpenHelpWindowFollowsTheScheme)
+{
+    pw::HelpWindow& help = f().helpWindow();
+    help.show();
+    menuEntry("brick")->trigger();
+    const pw::ClassicPalette brick = pw::paletteOf(*pw::builtInScheme("brick"));
+    EXPECT_EQ(help.palette().color(QPalette::Window), brick.face);
+    EXPECT_EQ(help.palette().color(QPalette::WindowText), brick.windowText);
+    auto* text = help.findChild<QWidget*>(QStringLiteral("helpText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->palette().color(QPalette::Base), brick.face);
+    help.close();
 }
 
 TEST_F(ColorSchemeWindow, ACustomSchemeIsMadeWithTheColourDialogAndChecked)

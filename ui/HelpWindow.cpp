@@ -12,7 +12,6 @@ namespace pw {
 HelpWindow::HelpWindow(const ClassicPalette& colors, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setPalette(toQPalette(colors));
     setWindowTitle(QStringLiteral("Help"));
     setFixedSize(325, 203);
     move(218, 234);
@@ -27,9 +26,6 @@ HelpWindow::HelpWindow(const ClassicPalette& colors, QWidget* owner)
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->document()->setDocumentMargin(0);
-    QPalette textPalette = text->palette();
-    textPalette.setColor(QPalette::Base, colors.face);
-    text->setPalette(textPalette);
     text->setPlainText(helpLines().join(u'\n'));
     // A screen reader reads the text as it reads any read-only text field.
     text->setAccessibleName(QStringLiteral("Help text"));
@@ -41,6 +37,17 @@ HelpWindow::HelpWindow(const ClassicPalette& colors, QWidget* owner)
     setTabOrder(okButton, text);
     okButton->setFocus(Qt::OtherFocusReason);
     connect(okButton, &QPushButton::clicked, this, &QWidget::close);
+    setColors(colors);
+}
+
+void HelpWindow::setColors(const ClassicPalette& colors)
+{
+    setPalette(toQPalette(colors));
+    // The text field shows the face, as the window's labels do, not a field's white.
+    auto* text = findChild<QPlainTextEdit*>(QStringLiteral("helpText"));
+    QPalette textPalette = text->palette();
+    textPalette.setColor(QPalette::Base, colors.face);
+    text->setPalette(textPalette);
 }
 
 QStringList HelpWindow::helpLines()
