@@ -5,6 +5,7 @@
 #include "app/Identity.h"
 #include "generate/CaptureLayout.h"
 #include "generate/PaintedWindow.h"
+#include "look/ColorScheme.h"
 #include "look/FrameGeometry.h"
 #include "ui/MainWindow.h"
 #include "widgets/ClassicTabControl.h"
@@ -132,6 +133,28 @@ TEST(WindowPainter, PaintsWhatTheWindowCaptures)
                 const Difference at2 = differences(window2, painted2, c.size, 2);
                 EXPECT_EQ(at2.count, 0) << "scale 2, first at (" << at2.first.x() << ", " << at2.first.y() << ")";
             }
+        }
+    }
+}
+
+// In every built-in colour scheme the window still captures itself as the painter paints it.
+TEST(WindowPainter, PaintsWhatTheWindowCapturesInEveryScheme)
+{
+    for (const pw::ColorScheme& scheme : pw::builtInSchemes()) {
+        SCOPED_TRACE(scheme.name.toStdString());
+        test::MainWindowFixture fx;
+        pw::Site site;
+        site.tabs = captions(5);
+        site.colors = scheme;
+        fx.window().setSite(site);
+        pw::PaintedWindow painted(fx.window().site(), pw::programIcon());
+        for (int s : {-1, 2}) {
+            fx.window().selectTab(s);
+            painted.selectTab(s);
+            const QRect whole(-pw::FrameGeometry::kClientOrigin, site.size);
+            const Difference d = differences(fx.windowImage(), painted.screen().pixels(whole), site.size, 1);
+            EXPECT_EQ(d.count, 0) << "tab " << s << " selected, first at (" << d.first.x() << ", " << d.first.y()
+                                  << ")";
         }
     }
 }
