@@ -830,6 +830,13 @@ TEST(BatchProgram, AFolderThatCannotBeEnteredIsNamed)
     const passwd* nobody = ::getpwnam("nobody");
     if (::geteuid() == 0 && !nobody)
         GTEST_SKIP() << "running as root without a user 'nobody' to stand for a user";
+    if (::geteuid() == 0) {
+        // 'nobody' runs the program from where it was built: a build in a folder closed to other
+        // users (a private checkout) cannot be tried this way.
+        for (QFileInfo up(QStringLiteral(PANEWEAVER_BATCH)); !up.isRoot(); up = QFileInfo(up.absolutePath()))
+            if (!up.permission(QFileDevice::ExeOther))
+                GTEST_SKIP() << "user 'nobody' may not reach " << up.absoluteFilePath().toStdString();
+    }
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
     const Outcome o = runBatchProgram({"--quiet", "--out", closed, "Home"}, dir.path(), [nobody] {
         if (::geteuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
