@@ -6,6 +6,7 @@
 #include "generate/CaptureLayout.h"
 #include "io/BmpFormat.h"
 #include "io/FileStore.h"
+#include "io/GifFormat.h"
 #include "look/FrameGeometry.h"
 #include "ui/MainWindow.h"
 #include "widgets/WindowSurface.h"
@@ -101,6 +102,17 @@ void BM_FloorPerTab(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kTabs);
 }
 
+// What the GIF of one strip costs to make.
+void BM_StripGif(benchmark::State& state)
+{
+    Setup& s = setup();
+    const QImage strip =
+        pw::WindowSurface(*s.window).pixels(QRect(-pw::FrameGeometry::kClientOrigin,
+                                                  QSize(s.window->width(), pw::capture::kStripHeight)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pw::encodeGif(strip));
+}
+
 // The window's run (GIFs, content kept) of 200 tabs; with the argument 0, syncing is taken out.
 void BM_DurableRun(benchmark::State& state)
 {
@@ -145,6 +157,7 @@ BENCHMARK(BM_GenerationPerTab)->Arg(kTabs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[1])->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[2])->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPerTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripGif)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DurableRun)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DurableRun)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWritesPerTab)->Unit(benchmark::kMillisecond);
