@@ -1,7 +1,8 @@
 // What a page set costs per tab, held against the floor a generation cannot go below: capturing
-// the strip's 45 rows and writing the same bytes through the same transaction. The ratio measures
-// our own work: painting, encoding, scanning and assembling the page. And what making a run
-// durable costs: a 200-tab run with GIFs, synced, against the same run with syncing taken out.
+// the window once per picture and writing the same files, byte for byte, through the same
+// transaction. The ratio measures our own work: painting, encoding, hashing and assembling the
+// pages, and reading what the folder holds. And what making a run durable costs: a 200-tab run
+// with GIFs, synced, against the same run with syncing taken out.
 #include "app/Startup.h"
 #include "generate/CaptureLayout.h"
 #include "io/BmpFormat.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -36,6 +38,9 @@ struct Setup {
     std::unique_ptr<pw::MainWindow> window;
     QByteArray bmpBytes;
     QByteArray pageBytes;
+    // Every file a run writes, by name, and how many pictures it captures.
+    QList<std::pair<QString, QByteArray>> runFiles;
+    int captures = 0;
 
     explicit Setup(int tabs)
     {
@@ -44,8 +49,12 @@ struct Setup {
         window->setDestination(dir.path());
         for (int i = 0; i < tabs; ++i)
             window->addTab(QStringLiteral("Page %1").arg(i));
-        // The bytes one tab's files hold, for the floor.
-        window->generate({});
+        const pw::GenerationResult result = window->generate({});
+        for (const QString& path : result.written) {
+            runFiles.append({QFileInfo(path).fileName(), readAll(path)});
+            captures += path.endsWith(QLatin1String(".bmp"));
+        }
+        --captures; // the right side's piece is filled, not captured
         bmpBytes = readAll(dir.filePath(QStringLiteral("page0.bmp")));
         pageBytes = readAll(dir.filePath(QStringLiteral("page0.html")));
     }
@@ -82,7 +91,29 @@ void BM_GenerationPerTab(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * tabs);
 }
 
+// A run's captures and every file it writes, the same names and bytes, into a folder of their own.
 void BM_FloorPerTab(benchmark::State& state)
+{
+    Setup& s = setup();
+    const QTemporaryDir dir;
+    const pw::WindowSurface screen(*s.window);
+    const QRect strip(-pw::FrameGeometry::kClientOrigin, QSize(s.window->width(), pw::capture::kStripHeight));
+    pw::setSyncEnabled(false);
+    for (auto _ : state) {
+        const pw::Folder folder(dir.path());
+        pw::FileTransaction files(folder);
+        for (int i = 0; i < s.captures; ++i)
+            benchmark::DoNotOptimize(screen.pixels(strip));
+        for (const auto& [name, bytes] : std::as_const(s.runFiles))
+            files.write(name, bytes);
+        files.commit();
+    }
+    pw::setSyncEnabled(true);
+    state.SetItemsProcessed(state.iterations() * kTabs);
+}
+
+// The floor as it was first measured: a bitmap and a page per tab, no GIF, frame pieces or site file.
+void BM_PagesFloorPerTab(benchmark::State& state)
 {
     Setup& s = setup();
     const pw::WindowSurface screen(*s.window);
@@ -157,6 +188,7 @@ BENCHMARK(BM_GenerationPerTab)->Arg(kTabs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[1])->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[2])->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPerTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagesFloorPerTab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripGif)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DurableRun)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DurableRun)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -198,14 +230,18 @@ int main(int argc, char** argv)
         return 0.0;
     };
     const double generation = generationAt(kTabs), floor = get("BM_FloorPerTab");
+    const double pagesFloor = get("BM_PagesFloorPerTab");
     const double plain = get("BM_PlainWritesPerTab"), replacing = get("BM_ReplacingWritesPerTab");
     std::printf("\n485 x 308, %d tabs\n", kTabs);
     if (generation > 0 && floor > 0) {
         std::printf("generation per tab:         %8.3f ms\n", generation * 1e3 / kTabs);
-        std::printf("floor per tab:              %8.3f ms  (capture 45 rows + write the same bytes)\n",
+        std::printf("floor per tab:              %8.3f ms  (capture the pictures + write the same files)\n",
                     floor * 1e3 / kTabs);
-        std::printf("generation / floor:         %8.2f  (goal: at most 2.0)\n", generation / floor);
+        std::printf("generation / floor:         %8.2f  (goal: at most 1.2)\n", generation / floor);
     }
+    if (generation > 0 && pagesFloor > 0)
+        std::printf("generation / bitmaps and pages alone: %.2f (%.3f ms per tab)\n", generation / pagesFloor,
+                    pagesFloor * 1e3 / kTabs);
     double fastest = 0, slowest = 0;
     for (int tabs : kTabCounts) {
         const double perTab = generationAt(tabs) / tabs;

@@ -106,7 +106,7 @@ public:
         for (int i = 0; i < m_plan.tabs.size(); ++i) {
             const PlannedTab& tab = m_plan.tabs.at(i);
             for (const PlannedFile& picture : tab.pictures)
-                put(files, picture.name, picture.bytes);
+                put(files, picture);
             writePage(files, i, tab);
         }
         // Renamed tabs' old pages go; the transaction removes them after every new page is in place.
@@ -122,7 +122,7 @@ public:
     void writeSetFiles(FileTransaction& files)
     {
         for (const PlannedFile& file : m_plan.set)
-            put(files, file.name, file.bytes);
+            put(files, file);
         writeSiteStyleSheet(files);
     }
 
@@ -265,10 +265,18 @@ private:
     bool hasRecord() const { return m_previous && m_previous->record.present && !m_previous->record.damaged; }
 
     // Writes the file and records what it holds.
+    void put(FileTransaction& files, const PlannedFile& file)
+    {
+        put(files, file.name, file.bytes, file.sha256.isEmpty() ? sha256Hex(file.bytes) : file.sha256);
+    }
     void put(FileTransaction& files, const QString& name, const QByteArray& bytes)
     {
+        put(files, name, bytes, sha256Hex(bytes));
+    }
+    void put(FileTransaction& files, const QString& name, const QByteArray& bytes, const QByteArray& sha256)
+    {
         files.write(name, bytes);
-        WrittenFile written{.sha256 = sha256Hex(bytes)};
+        WrittenFile written{.sha256 = sha256};
         if (isPageFileName(name))
             written.layoutSha256 = layoutSha256(bytes).value_or(QByteArray());
         m_site.record.files.insert(name, written);

@@ -8,6 +8,7 @@
 #include "TabFileStem.h"
 #include "TemplateWindow.h"
 #include "Wording.h"
+#include "WriteRecord.h"
 #include "core/Exceptions.h"
 #include "io/FileStore.h"
 #include "io/GifFormat.h"
@@ -19,8 +20,12 @@
 #include <QMap>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QThreadPool>
 
 #include <array>
+#include <deque>
+#include <future>
+#include <memory>
 
 namespace pw {
 
@@ -77,9 +82,9 @@ public:
         int firstUnlinked = 0; // past the last tab that some page links to
         for (int i = 0; i < tabs.size(); ++i) {
             m_window.selectTab(i);
-            const QImage strip = capture(0, width, capture::kStripHeight);
-            PlannedTab tab{.stem = tabFileStem(tabs.at(i), i)};
-            tab.pictures = pictures(strip, tab.stem);
+            m_plan.tabs.append(PlannedTab{.stem = tabFileStem(tabs.at(i), i)});
+            PlannedTab& tab = m_plan.tabs.last();
+            addPictures(capture(0, width, capture::kStripHeight), tab.stem, i);
             tab.page = PageContent{
                 .title = m_plan.site.title,
                 .width = width,
@@ -99,7 +104,6 @@ public:
             for (const MapArea& area : std::as_const(tab.page.areas))
                 firstUnlinked = std::max(firstUnlinked, area.tab + 1);
             m_plan.site.pages.append(tab.stem);
-            m_plan.tabs.append(tab);
         }
         m_window.selectTab(-1);
         warnOfSharedNames();
@@ -112,7 +116,7 @@ public:
     void planFramePieces()
     {
         const int width = m_plan.site.size.width(), height = m_plan.site.size.height();
-        m_plan.set += framePieces(m_plan.site.palette(), QString());
+        addFramePieces(m_plan.site.palette(), QString());
         if (m_form.styleSheet) {
             std::optional<ClassicPalette> dark;
             if (hasDarkPictures())
@@ -138,36 +142,54 @@ public:
         const int width = m_plan.site.size.width();
         for (int i = 0; i < m_plan.tabs.size(); ++i) {
             m_window.selectTab(i);
-            PlannedTab& tab = m_plan.tabs[i];
-            tab.pictures += pictures(capture(0, width, capture::kStripHeight), tab.stem + suffix);
+            addPictures(capture(0, width, capture::kStripHeight), m_plan.tabs.at(i).stem + suffix, i);
         }
         m_window.selectTab(-1);
-        m_plan.set += framePieces(dark, suffix);
+        addFramePieces(dark, suffix);
     }
 
-    RunPlan take() { return std::move(m_plan); }
+    // The plan, once every picture's files are encoded.
+    RunPlan take()
+    {
+        qsizetype warningsAdded = 0;
+        for (Encoding& encoding : m_encodings) {
+            EncodedPicture encoded = encoding.result.get();
+            QList<PlannedFile>& files = encoding.tab < 0 ? m_plan.set : m_plan.tabs[encoding.tab].pictures;
+            for (qsizetype k = 0; k < encoded.files.size(); ++k) {
+                PlannedFile& file = files[encoding.firstFile + k];
+                file.bytes = std::move(encoded.files[k].bytes);
+                file.sha256 = std::move(encoded.files[k].sha256);
+            }
+            if (encoded.quantized)
+                m_plan.warnings.insert(encoding.warningAt + warningsAdded++,
+                                       QStringLiteral("%1 has more than 256 colours; its GIF approximates them "
+                                                      "(median cut).")
+                                           .arg(files.at(encoding.firstFile + 1).name));
+        }
+        m_encodings.clear();
+        return std::move(m_plan);
+    }
 
 private:
     bool hasDarkPictures() const { return m_plan.site.darkColors && m_form.darkPictures; }
 
     // The left, right and bottom pieces of the frame, of the window with no tab selected in the
     // palette, their stems ending in `suffix`.
-    QList<PlannedFile> framePieces(const ClassicPalette& palette, const QString& suffix)
+    void addFramePieces(const ClassicPalette& palette, const QString& suffix)
     {
         const int width = m_plan.site.size.width(), height = m_plan.site.size.height();
-        QList<PlannedFile> pieces = pictures(capture(capture::kStripHeight, capture::kSideWidth, capture::kSideHeight),
-                                             QLatin1String(files::kLeftPiece) + suffix);
+        addPictures(capture(capture::kStripHeight, capture::kSideWidth, capture::kSideHeight),
+                    QLatin1String(files::kLeftPiece) + suffix);
 
         QImage right(capture::kSideWidth, capture::kSideHeight, QImage::Format_RGB32);
         QPainter painter(&right);
         for (int x = 0; x < capture::kSideWidth; ++x)
             painter.fillRect(x, 0, 1, capture::kSideHeight, palette.*kRightEdgeColumns[x]);
         painter.end();
-        pieces += pictures(right, QLatin1String(files::kRightPiece) + suffix);
+        addPictures(right, QLatin1String(files::kRightPiece) + suffix);
 
-        pieces += pictures(capture(height - capture::kBottomHeight, width, capture::kBottomHeight),
-                           QLatin1String(files::kBottomPiece) + suffix);
-        return pieces;
+        addPictures(capture(height - capture::kBottomHeight, width, capture::kBottomHeight),
+                    QLatin1String(files::kBottomPiece) + suffix);
     }
 
     // Window rows [top, top + rows) and columns [0, columns).
@@ -177,34 +199,62 @@ private:
         return m_window.screen().pixels(QRect(windowOrigin + QPoint(0, top), QSize(columns, rows)));
     }
 
-    // The encoder's result; a failure names the file.
-    template <class Encode>
-    auto encoded(const QString& name, Encode encode) const
+    // The image in the form's picture type, and a GIF beside it where the site asks for one, as
+    // files of the tab (of the set, for no tab) whose bytes take() fills in. They are encoded on
+    // other threads while the window paints the next picture; a few pictures wait at most.
+    void addPictures(const QImage& image, const QString& stem, int tab = -1)
     {
-        try {
-            return encode();
-        } catch (const EncodeError& e) {
-            throw e.forFile(Folder::filePath(m_folder, name));
-        }
+        QList<PlannedFile>& files = tab < 0 ? m_plan.set : m_plan.tabs[tab].pictures;
+        QStringList names{stem + u'.' + QLatin1String(m_form.pictureType)};
+        if (m_form.gifBeside && m_plan.site.gif)
+            names.append(stem + QStringLiteral(".gif"));
+        Encoding& encoding = m_encodings.emplace_back(Encoding{tab, files.size(), m_plan.warnings.size(), {}});
+        for (const QString& name : std::as_const(names))
+            files.append({name, {}});
+        auto task = std::make_shared<std::packaged_task<EncodedPicture()>>([image, names, folder = m_folder,
+                                                                            encode = m_form.encodePicture] {
+            return encodePicture(image, names, folder, encode);
+        });
+        encoding.result = task->get_future();
+        m_encoders.start([task] { (*task)(); });
+        const qsizetype waiting = qsizetype(m_encodings.size()) - m_encoded;
+        if (waiting > 2 * std::max(1, m_encoders.maxThreadCount()))
+            m_encodings[std::size_t(m_encoded++)].result.wait();
     }
 
-    // The image in the form's picture type, and a GIF beside it where the site asks for one.
-    QList<PlannedFile> pictures(const QImage& image, const QString& stem)
-    {
+    struct EncodedPicture {
         QList<PlannedFile> files;
-        const QString name = stem + u'.' + QLatin1String(m_form.pictureType);
-        files.append({name, encoded(name, [&] { return m_form.encodePicture(image); })});
-        if (m_form.gifBeside && m_plan.site.gif) {
-            const QString gifName = stem + QStringLiteral(".gif");
-            const GifEncoding gif = encoded(gifName, [&] { return encodeGif(image); });
-            if (gif.quantized)
-                m_plan.warnings.append(
-                    QStringLiteral("%1 has more than 256 colours; its GIF approximates them (median cut).")
-                        .arg(gifName));
-            files.append({gifName, gif.bytes});
+        bool quantized = false; // the GIF's colours approximate the picture's
+    };
+
+    // The picture's files, bytes and hashes, in the order of their names; a failure names the file.
+    static EncodedPicture encodePicture(const QImage& image, const QStringList& names, const QString& folder,
+                                        QByteArray (*encode)(const QImage&))
+    {
+        EncodedPicture encoded;
+        const auto add = [&](QByteArray bytes) {
+            const QByteArray hash = sha256Hex(bytes);
+            encoded.files.append({names.at(encoded.files.size()), std::move(bytes), hash});
+        };
+        try {
+            add(encode(image));
+            if (names.size() > 1) {
+                GifEncoding gif = encodeGif(image);
+                encoded.quantized = gif.quantized;
+                add(std::move(gif.bytes));
+            }
+        } catch (const EncodeError& e) {
+            throw e.forFile(Folder::filePath(folder, names.at(encoded.files.size())));
         }
-        return files;
+        return encoded;
     }
+
+    struct Encoding {
+        int tab;             // -1: the set
+        qsizetype firstFile; // in the tab's pictures or the set
+        qsizetype warningAt; // where the plan's warnings say that the GIF approximates
+        std::future<EncodedPicture> result;
+    };
 
     void warnOfSharedNames()
     {
@@ -228,6 +278,11 @@ private:
     const PageFormTraits& m_form;
     const QString m_folder;
     RunPlan m_plan;
+    std::deque<Encoding> m_encodings; // in the order of the files
+    qsizetype m_encoded = 0;          // the encodings before this one are done
+    // The run's own threads, not the application's pool: they end with the run, which waits for
+    // them whichever way it ends, and a process forked between runs starts its own.
+    QThreadPool m_encoders;
 };
 
 } // namespace

@@ -16,6 +16,7 @@ class TemplateWindow;
 struct PlannedFile {
     QString name;
     QByteArray bytes;
+    QByteArray sha256 = {}; // of the bytes, in hex, where the plan made it already
 };
 
 // One tab's files: its pictures, and its page but for what the folder's pages hold (the content
