@@ -13,6 +13,7 @@
 #include "widgets/WindowSurface.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -66,6 +67,9 @@ struct Setup {
     }
 };
 
+// BM_GenerationThenFloor's figure.
+double g_interleavedRatio = 0;
+
 // Made on first use; gone before the application object.
 std::map<int, std::unique_ptr<Setup>> g_setups;
 
@@ -92,24 +96,50 @@ void BM_GenerationPerTab(benchmark::State& state)
 }
 
 // A run's captures and every file it writes, the same names and bytes, into a folder of their own.
+void floorRun(const Setup& s, const QString& dir)
+{
+    const pw::WindowSurface screen(*s.window);
+    const QRect strip(-pw::FrameGeometry::kClientOrigin, QSize(s.window->width(), pw::capture::kStripHeight));
+    const pw::Folder folder(dir);
+    pw::FileTransaction files(folder);
+    for (int i = 0; i < s.captures; ++i)
+        benchmark::DoNotOptimize(screen.pixels(strip));
+    for (const auto& [name, bytes] : std::as_const(s.runFiles))
+        files.write(name, bytes);
+    files.commit();
+}
+
 void BM_FloorPerTab(benchmark::State& state)
 {
     Setup& s = setup();
     const QTemporaryDir dir;
-    const pw::WindowSurface screen(*s.window);
-    const QRect strip(-pw::FrameGeometry::kClientOrigin, QSize(s.window->width(), pw::capture::kStripHeight));
     pw::setSyncEnabled(false);
-    for (auto _ : state) {
-        const pw::Folder folder(dir.path());
-        pw::FileTransaction files(folder);
-        for (int i = 0; i < s.captures; ++i)
-            benchmark::DoNotOptimize(screen.pixels(strip));
-        for (const auto& [name, bytes] : std::as_const(s.runFiles))
-            files.write(name, bytes);
-        files.commit();
-    }
+    for (auto _ : state)
+        floorRun(s, dir.path());
     pw::setSyncEnabled(true);
     state.SetItemsProcessed(state.iterations() * kTabs);
+}
+
+// A generation and a floor run in turn, so that both meet the machine as it is at that moment:
+// the ratio of their sums is the steadiest figure of the two.
+void BM_GenerationThenFloor(benchmark::State& state)
+{
+    Setup& s = setup();
+    const QTemporaryDir dir;
+    pw::setSyncEnabled(false);
+    double generation = 0, floor = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(s.window->generate({}));
+        generation += double(timer.nsecsElapsed());
+        timer.restart();
+        floorRun(s, dir.path());
+        floor += double(timer.nsecsElapsed());
+    }
+    pw::setSyncEnabled(true);
+    state.counters["generation/floor"] = generation / floor;
+    g_interleavedRatio = generation / floor;
 }
 
 // The floor as it was first measured: a bitmap and a page per tab, no GIF, frame pieces or site file.
@@ -188,6 +218,7 @@ BENCHMARK(BM_GenerationPerTab)->Arg(kTabs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[1])->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[2])->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPerTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationThenFloor)->MinTime(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagesFloorPerTab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripGif)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DurableRun)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -239,6 +270,8 @@ int main(int argc, char** argv)
                     floor * 1e3 / kTabs);
         std::printf("generation / floor:         %8.2f  (goal: at most 1.2)\n", generation / floor);
     }
+    if (g_interleavedRatio > 0)
+        std::printf("generation / floor, in turn: %7.2f  (goal: at most 1.2)\n", g_interleavedRatio);
     if (generation > 0 && pagesFloor > 0)
         std::printf("generation / bitmaps and pages alone: %.2f (%.3f ms per tab)\n", generation / pagesFloor,
                     pagesFloor * 1e3 / kTabs);

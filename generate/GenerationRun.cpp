@@ -5,6 +5,7 @@
 #include "PageForms.h"
 #include "PageWriter.h"
 #include "RunPlan.h"
+#include "RunThreads.h"
 #include "SiteFile.h"
 #include "SiteIcon.h"
 #include "TabFileStem.h"
@@ -14,7 +15,13 @@
 #include "io/FileStore.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
+#include <QThreadPool>
+
+#include <future>
+#include <memory>
+#include <vector>
 
 namespace pw {
 
@@ -101,13 +108,45 @@ public:
         }
     }
 
+    // The pages are made on the run's own threads from what the folder held, read here first,
+    // while their tabs' pictures are staged.
     void writeTabFiles(FileTransaction& files)
     {
+        std::vector<std::future<MadePage>> pages;
+        // The pages are made with this commit's state: none may still be made once it is gone.
+        const auto waitForPages = qScopeGuard([&pages] {
+            for (const std::future<MadePage>& page : pages)
+                if (page.valid())
+                    page.wait();
+        });
         for (int i = 0; i < m_plan.tabs.size(); ++i) {
-            const PlannedTab& tab = m_plan.tabs.at(i);
-            for (const PlannedFile& picture : tab.pictures)
+            std::optional<QByteArray> source, existing;
+            try {
+                source = pageBefore(files, m_contentFrom.at(i));
+                existing = pageBefore(files, m_plan.tabs.at(i).stem);
+            } catch (...) {
+                // Said after the tab's pictures, where a run that reads as it writes would say it.
+                std::promise<MadePage> failed;
+                failed.set_exception(std::current_exception());
+                pages.push_back(failed.get_future());
+                continue;
+            }
+            auto task = std::make_shared<std::packaged_task<MadePage()>>([this, i, source, existing,
+                                                                          folder = files.folder().path()] {
+                return makePage(i, source, existing, folder);
+            });
+            pages.push_back(task->get_future());
+            runThreads().start([task] { (*task)(); });
+        }
+        for (int i = 0; i < m_plan.tabs.size(); ++i) {
+            for (const PlannedFile& picture : m_plan.tabs.at(i).pictures)
                 put(files, picture);
-            writePage(files, i, tab);
+            MadePage page = pages[std::size_t(i)].get();
+            m_warnings += page.warnings;
+            if (page.edit)
+                m_edits.append(*page.edit);
+            put(files, pageFileName(m_plan.tabs.at(i).stem), page.bytes,
+                {.sha256 = page.sha256, .layoutSha256 = page.layoutSha256});
         }
         // Renamed tabs' old pages go; the transaction removes them after every new page is in place.
         for (const QString& stem : std::as_const(m_pagesLeft)) {
@@ -265,45 +304,51 @@ private:
     bool hasRecord() const { return m_previous && m_previous->record.present && !m_previous->record.damaged; }
 
     // Writes the file and records what it holds.
-    void put(FileTransaction& files, const PlannedFile& file)
-    {
-        put(files, file.name, file.bytes, file.sha256.isEmpty() ? sha256Hex(file.bytes) : file.sha256);
-    }
-    void put(FileTransaction& files, const QString& name, const QByteArray& bytes)
-    {
-        put(files, name, bytes, sha256Hex(bytes));
-    }
-    void put(FileTransaction& files, const QString& name, const QByteArray& bytes, const QByteArray& sha256)
+    void put(FileTransaction& files, const QString& name, const QByteArray& bytes, const WrittenFile& written)
     {
         files.write(name, bytes);
-        WrittenFile written{.sha256 = sha256};
-        if (isPageFileName(name))
-            written.layoutSha256 = layoutSha256(bytes).value_or(QByteArray());
         m_site.record.files.insert(name, written);
     }
-
-    void writePage(FileTransaction& files, int tab, const PlannedTab& planned)
+    void put(FileTransaction& files, const PlannedFile& file)
     {
+        put(files, file.name, file.bytes, {.sha256 = file.sha256.isEmpty() ? sha256Hex(file.bytes) : file.sha256});
+    }
+
+    // A tab's page as the run writes it, and what the run says of it.
+    struct MadePage {
+        QByteArray bytes;
+        QByteArray sha256;
+        QByteArray layoutSha256;
+        QStringList warnings;
+        std::optional<PageEditedError::Edit> edit;
+    };
+
+    // The tab's page, its content taken from `source`, the page it replaces `existing`. Reads
+    // nothing and changes nothing of the run, so that pages are made side by side.
+    MadePage makePage(int tab, const std::optional<QByteArray>& source, const std::optional<QByteArray>& existing,
+                      const QString& folder) const
+    {
+        const PlannedTab& planned = m_plan.tabs.at(tab);
+        MadePage made;
         PageContent page = planned.page;
         page.iconType = m_iconType;
-        const QString& stem = planned.stem;
-        const QString name = pageFileName(stem);
-        const QString from = m_contentFrom.at(tab);
-        const std::optional<QByteArray>& source = pageBefore(files, from);
+        const QString name = pageFileName(planned.stem);
         std::optional<QByteArray> content, head;
         if (m_options.keepContent && source) {
-            const QString path = files.folder().filePath(pageFileName(from));
+            const QString path = Folder::filePath(folder, pageFileName(m_contentFrom.at(tab)));
             content = contentToKeep(*source, path);
             head = headToKeep(*source, path);
-            keepEditedHeights(*source, page);
+            keepEditedHeights(*source, page, made.warnings);
         }
-        QByteArray bytes = m_pageForm.page(page, content, head);
+        made.bytes = m_pageForm.page(page, content, head);
         // The author's line ends and byte-order mark stay, unless the page changes its form.
         if (content && (!m_previous || m_previous->form == m_site.form))
-            bytes = inAuthorsStyle(bytes, *source);
-        if (const std::optional<QByteArray>& existing = this->pageBefore(files, stem))
-            noteEdits(files, name, *existing, bytes);
-        put(files, name, bytes);
+            made.bytes = inAuthorsStyle(made.bytes, *source);
+        if (existing)
+            made.edit = editOf(Folder::filePath(folder, name), name, *existing, made.bytes);
+        made.sha256 = sha256Hex(made.bytes);
+        made.layoutSha256 = layoutSha256(made.bytes).value_or(QByteArray());
+        return made;
     }
 
     // What the page of the stem holds before the run, read once; an empty file is no page.
@@ -324,15 +369,21 @@ private:
     void noteEdits(const FileTransaction& files, const QString& name, const QByteArray& existing,
                    const std::optional<QByteArray>& replacement)
     {
+        if (const auto edit = editOf(files.folder().filePath(name), name, existing, replacement))
+            m_edits.append(*edit);
+    }
+    std::optional<PageEditedError::Edit> editOf(const QString& path, const QString& name, const QByteArray& existing,
+                                                const std::optional<QByteArray>& replacement) const
+    {
         if (!hasRecord() || existing.isEmpty())
-            return;
+            return std::nullopt;
         const auto recorded = m_previous->record.files.constFind(name);
         if (recorded == m_previous->record.files.cend() || recorded->layoutSha256.isEmpty())
-            return;
+            return std::nullopt;
         if (hasLayout(existing, recorded->layoutSha256))
-            return;
+            return std::nullopt;
         const PageChange change = replacement ? firstChange(existing, *replacement) : PageChange{};
-        m_edits.append({files.folder().filePath(name), std::max(change.line, 1), change.inHead});
+        return PageEditedError::Edit{path, std::max(change.line, 1), change.inHead};
     }
 
     void settleLeftover(FileTransaction& files, const QString& name, const WrittenFile& recorded,
@@ -400,15 +451,15 @@ private:
 
     // A side piece's HEIGHT number that differs from the height the site was made with was set by
     // the page's owner, and stays; one that does not follows the window.
-    void keepEditedHeights(const QByteArray& existing, PageContent& page)
+    void keepEditedHeights(const QByteArray& existing, PageContent& page, QStringList& warnings) const
     {
         const SideHeights heights = sideHeightsOf(existing);
         if (m_pageForm.form != PageForm::Classic) {
-            warnOfHeightsWithoutPlace(heights, page);
+            warnOfHeightsWithoutPlace(heights, page, warnings);
             return;
         }
         if (!m_previous) {
-            warnOfLostHeights(heights, page);
+            warnOfLostHeights(heights, page, warnings);
             return;
         }
         if (heights.left && *heights.left != m_previous->size.height())
@@ -419,32 +470,32 @@ private:
 
     // Without a site file, the height the page was made with is not known: equal side heights
     // other than the window's were most likely set by hand, and are named as they go.
-    void warnOfLostHeights(const SideHeights& heights, const PageContent& page)
+    void warnOfLostHeights(const SideHeights& heights, const PageContent& page, QStringList& warnings) const
     {
         if (!heights.left || !heights.right || *heights.left != *heights.right || *heights.left == m_site.size.height())
             return;
-        m_warnings.append(QStringLiteral("%1: its side pieces' heights, %2 and %3, become %4, the window's height; "
-                                         "no site file recorded the height the page was made with.")
-                              .arg(pageFileName(tabFileStem(page.captions.at(page.selected), page.selected)))
-                              .arg(*heights.left)
-                              .arg(*heights.right)
-                              .arg(m_site.size.height()));
+        warnings.append(QStringLiteral("%1: its side pieces' heights, %2 and %3, become %4, the window's height; "
+                                       "no site file recorded the height the page was made with.")
+                            .arg(pageFileName(tabFileStem(page.captions.at(page.selected), page.selected)))
+                            .arg(*heights.left)
+                            .arg(*heights.right)
+                            .arg(m_site.size.height()));
     }
 
     // A page of another form has no side pieces: heights set by hand in a classic page are named as
     // they go.
-    void warnOfHeightsWithoutPlace(const SideHeights& heights, const PageContent& page)
+    void warnOfHeightsWithoutPlace(const SideHeights& heights, const PageContent& page, QStringList& warnings) const
     {
         const int made = m_previous ? m_previous->size.height() : m_site.size.height();
         const auto handSet = [made](const std::optional<int>& height) { return height && *height != made; };
         if (!handSet(heights.left) && !handSet(heights.right))
             return;
-        m_warnings.append(QStringLiteral("%1: its side pieces' heights, %2 and %3, were set by hand; %4 pages have "
-                                         "no side pieces, so they are not kept.")
-                              .arg(pageFileName(tabFileStem(page.captions.at(page.selected), page.selected)))
-                              .arg(heights.left.value_or(made))
-                              .arg(heights.right.value_or(made))
-                              .arg(QLatin1String(m_pageForm.name)));
+        warnings.append(QStringLiteral("%1: its side pieces' heights, %2 and %3, were set by hand; %4 pages have "
+                                       "no side pieces, so they are not kept.")
+                            .arg(pageFileName(tabFileStem(page.captions.at(page.selected), page.selected)))
+                            .arg(heights.left.value_or(made))
+                            .arg(heights.right.value_or(made))
+                            .arg(QLatin1String(m_pageForm.name)));
     }
 
     // Pages are never deleted: a tab that left the site leaves its page, and the user is told.

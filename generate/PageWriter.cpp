@@ -177,8 +177,9 @@ SideHeights sideHeightsOf(const QByteArray& page)
         return QRegularExpression(
             QStringLiteral(R"(SRC="%1\.gif" WIDTH=\d+ HEIGHT=(\d{1,6})\b)").arg(QLatin1String(piece)));
     };
-    static const QRegularExpression left = sideForm(files::kLeftPiece);
-    static const QRegularExpression right = sideForm(files::kRightPiece);
+    // One pair per thread: a run makes its pages side by side.
+    static thread_local const QRegularExpression left = sideForm(files::kLeftPiece);
+    static thread_local const QRegularExpression right = sideForm(files::kRightPiece);
     const auto number = [](const QRegularExpression& form, QByteArrayView part) -> std::optional<int> {
         const QRegularExpressionMatch m = form.match(QString::fromLatin1(part));
         return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;

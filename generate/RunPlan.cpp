@@ -5,6 +5,7 @@
 #include "LanguageTag.h"
 #include "PageFiles.h"
 #include "PageForms.h"
+#include "RunThreads.h"
 #include "TabFileStem.h"
 #include "TemplateWindow.h"
 #include "Wording.h"
@@ -216,9 +217,9 @@ private:
             return encodePicture(image, names, folder, encode);
         });
         encoding.result = task->get_future();
-        m_encoders.start([task] { (*task)(); });
+        runThreads().start([task] { (*task)(); });
         const qsizetype waiting = qsizetype(m_encodings.size()) - m_encoded;
-        if (waiting > 2 * std::max(1, m_encoders.maxThreadCount()))
+        if (waiting > 2 * std::max(1, runThreads().maxThreadCount()))
             m_encodings[std::size_t(m_encoded++)].result.wait();
     }
 

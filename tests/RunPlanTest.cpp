@@ -3,6 +3,9 @@
 #include "Support.h"
 #include "generate/PageFiles.h"
 #include "generate/PaintedWindow.h"
+#include "generate/TemplateWindow.h"
+#include "generate/WriteRecord.h"
+#include "look/DrawingSurface.h"
 
 #include <QIcon>
 
@@ -87,6 +90,57 @@ TEST(RunPlan, SaysWhatTheSetItselfCannotDo)
     EXPECT_TRUE(crowded.first().endsWith("do not fit in the window's width: no page links to them, and their pages "
                                          "show no selected tab."))
         << crowded.first().toStdString();
+}
+
+// The painted window, but every picture taken of it holds more colours than a GIF can.
+class ManyColouredWindow : public pw::TemplateWindow, public pw::DrawingSurface {
+public:
+    explicit ManyColouredWindow(const pw::Site& site) : m_window(site, QIcon()) {}
+    void selectTab(int index) override { m_window.selectTab(index); }
+    void setColors(const pw::ClassicPalette& palette) override { m_window.setColors(palette); }
+    const pw::DrawingSurface& screen() const override { return *this; }
+    pw::TabRowLayout tabRow() const override { return m_window.tabRow(); }
+    QImage pixels(const QRect& rect) const override
+    {
+        QImage image(rect.size(), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x % 256, y % 256, 7));
+        return image;
+    }
+
+private:
+    pw::PaintedWindow m_window;
+};
+
+// The pictures are encoded beside the painting, yet the plan says what it says in the order it
+// took them, and each file's hash is that of its bytes.
+TEST(RunPlan, EncodedPicturesKeepTheirPlacesAndWarnings)
+{
+    const pw::Site site = siteOf({"a b", "a_b", "Home"});
+    ManyColouredWindow window(site);
+    const pw::RunPlan plan = pw::planRun(site, window, kNowhere);
+    const QString approximates = "%1 has more than 256 colours; its GIF approximates them (median cut).";
+    EXPECT_EQ(plan.warnings,
+              (QStringList{
+                  approximates.arg("ab.gif"),
+                  approximates.arg("ab.gif"),
+                  approximates.arg("home.gif"),
+                  R"(The tabs "a b" and "a_b" share the file name ab: only the last one's files are kept.)",
+                  approximates.arg("windowbottom.gif"),
+              }));
+    QList<pw::PlannedFile> files = plan.set;
+    for (const pw::PlannedTab& tab : plan.tabs)
+        files += tab.pictures;
+    for (const pw::PlannedFile& file : files) {
+        SCOPED_TRACE(file.name.toStdString());
+        EXPECT_EQ(file.sha256, pw::sha256Hex(file.bytes));
+        const QImage image = QImage::fromData(file.bytes);
+        ASSERT_FALSE(image.isNull());
+        if (file.name.endsWith(".bmp") && image.width() > 255) {
+            EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32).pixel(255, 2), qRgb(255, 2, 7));
+        }
+    }
 }
 
 TEST(RunPlan, RefusesASiteThatCannotBeMadeBeforeAnyPicture)

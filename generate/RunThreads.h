@@ -1,0 +1,13 @@
+#pragma once
+
+class QThreadPool;
+
+namespace pw {
+
+// The threads a run encodes pictures and makes pages on beside the thread that paints. They are
+// made at the first run and kept until the application object goes: making them anew cost a run
+// of ten tabs a tenth of its time. The application's own pool is not used, as a process forked
+// after a run (the tests fork) could not use it.
+QThreadPool& runThreads();
+
+} // namespace pw
