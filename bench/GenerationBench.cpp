@@ -39,8 +39,8 @@ struct Setup {
     std::unique_ptr<pw::MainWindow> window;
     QByteArray bmpBytes;
     QByteArray pageBytes;
-    // Every file a run writes, by name, and how many pictures it captures.
-    QList<std::pair<QString, QByteArray>> runFiles;
+    // What a run wrote: its files' paths, and how many pictures it captured.
+    QStringList written;
     int captures = 0;
 
     explicit Setup(int tabs)
@@ -50,11 +50,9 @@ struct Setup {
         window->setDestination(dir.path());
         for (int i = 0; i < tabs; ++i)
             window->addTab(QStringLiteral("Page %1").arg(i));
-        const pw::GenerationResult result = window->generate({});
-        for (const QString& path : result.written) {
-            runFiles.append({QFileInfo(path).fileName(), readAll(path)});
+        written = window->generate({}).written;
+        for (const QString& path : std::as_const(written))
             captures += path.endsWith(QLatin1String(".bmp"));
-        }
         --captures; // the right side's piece is filled, not captured
         bmpBytes = readAll(dir.filePath(QStringLiteral("page0.bmp")));
         pageBytes = readAll(dir.filePath(QStringLiteral("page0.html")));
@@ -96,7 +94,18 @@ void BM_GenerationPerTab(benchmark::State& state)
 }
 
 // A run's captures and every file it writes, the same names and bytes, into a folder of their own.
-void floorRun(const Setup& s, const QString& dir)
+using RunFiles = QList<std::pair<QString, QByteArray>>;
+
+// Every file the setup's run wrote, by name.
+RunFiles runFiles(const Setup& s)
+{
+    RunFiles files;
+    for (const QString& path : s.written)
+        files.append({QFileInfo(path).fileName(), Setup::readAll(path)});
+    return files;
+}
+
+void floorRun(const Setup& s, const RunFiles& runFiles, const QString& dir)
 {
     const pw::WindowSurface screen(*s.window);
     const QRect strip(-pw::FrameGeometry::kClientOrigin, QSize(s.window->width(), pw::capture::kStripHeight));
@@ -104,20 +113,22 @@ void floorRun(const Setup& s, const QString& dir)
     pw::FileTransaction files(folder);
     for (int i = 0; i < s.captures; ++i)
         benchmark::DoNotOptimize(screen.pixels(strip));
-    for (const auto& [name, bytes] : std::as_const(s.runFiles))
+    for (const auto& [name, bytes] : runFiles)
         files.write(name, bytes);
     files.commit();
 }
 
 void BM_FloorPerTab(benchmark::State& state)
 {
-    Setup& s = setup();
+    const int tabs = int(state.range(0));
+    Setup& s = setup(tabs);
+    const RunFiles files = runFiles(s);
     const QTemporaryDir dir;
     pw::setSyncEnabled(false);
     for (auto _ : state)
-        floorRun(s, dir.path());
+        floorRun(s, files, dir.path());
     pw::setSyncEnabled(true);
-    state.SetItemsProcessed(state.iterations() * kTabs);
+    state.SetItemsProcessed(state.iterations() * tabs);
 }
 
 // A generation and a floor run in turn, so that both meet the machine as it is at that moment:
@@ -125,6 +136,7 @@ void BM_FloorPerTab(benchmark::State& state)
 void BM_GenerationThenFloor(benchmark::State& state)
 {
     Setup& s = setup();
+    const RunFiles files = runFiles(s);
     const QTemporaryDir dir;
     pw::setSyncEnabled(false);
     double generation = 0, floor = 0;
@@ -134,7 +146,7 @@ void BM_GenerationThenFloor(benchmark::State& state)
         benchmark::DoNotOptimize(s.window->generate({}));
         generation += double(timer.nsecsElapsed());
         timer.restart();
-        floorRun(s, dir.path());
+        floorRun(s, files, dir.path());
         floor += double(timer.nsecsElapsed());
     }
     pw::setSyncEnabled(true);
@@ -217,7 +229,9 @@ void BM_ReplacingWritesPerTab(benchmark::State& state)
 BENCHMARK(BM_GenerationPerTab)->Arg(kTabs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[1])->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[2])->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorPerTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPerTab)->Arg(kTabs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPerTab)->Arg(kTabCounts[1])->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPerTab)->Arg(kTabCounts[2])->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationThenFloor)->MinTime(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagesFloorPerTab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripGif)->Unit(benchmark::kMicrosecond);
@@ -254,13 +268,15 @@ int main(int argc, char** argv)
         const auto it = t.find(name);
         return it == t.end() ? 0.0 : it->second;
     };
-    const auto generationAt = [&](int tabs) {
+    const auto at = [&](const char* benchmark, int tabs) {
         for (const auto& [name, seconds] : t)
-            if (name.starts_with("BM_GenerationPerTab/" + std::to_string(tabs)))
+            if (name == std::string(benchmark) + '/' + std::to_string(tabs)
+                || name.starts_with(std::string(benchmark) + '/' + std::to_string(tabs) + '/'))
                 return seconds;
         return 0.0;
     };
-    const double generation = generationAt(kTabs), floor = get("BM_FloorPerTab");
+    const auto generationAt = [&](int tabs) { return at("BM_GenerationPerTab", tabs); };
+    const double generation = generationAt(kTabs), floor = at("BM_FloorPerTab", kTabs);
     const double pagesFloor = get("BM_PagesFloorPerTab");
     const double plain = get("BM_PlainWritesPerTab"), replacing = get("BM_ReplacingWritesPerTab");
     std::printf("\n485 x 308, %d tabs\n", kTabs);
@@ -280,7 +296,11 @@ int main(int argc, char** argv)
         const double perTab = generationAt(tabs) / tabs;
         if (perTab <= 0)
             continue;
-        std::printf("generation per tab at %4d tabs: %8.3f ms\n", tabs, perTab * 1e3);
+        const double floorPerTab = at("BM_FloorPerTab", tabs) / tabs;
+        std::printf("generation per tab at %4d tabs: %8.3f ms", tabs, perTab * 1e3);
+        if (floorPerTab > 0)
+            std::printf(", floor %.3f ms: %.2f (goal: at most 1.2)", floorPerTab * 1e3, perTab / floorPerTab);
+        std::printf("\n");
         fastest = fastest == 0 ? perTab : std::min(fastest, perTab);
         slowest = std::max(slowest, perTab);
     }
