@@ -136,7 +136,7 @@ public:
                 return makePage(i, source, existing, folder);
             });
             pages.push_back(task->get_future());
-            runThreads().start([task] { (*task)(); });
+            startOnRunThread([task] { (*task)(); });
         }
         for (int i = 0; i < m_plan.tabs.size(); ++i) {
             for (const PlannedFile& picture : m_plan.tabs.at(i).pictures)

@@ -217,7 +217,7 @@ private:
             return encodePicture(image, names, folder, encode);
         });
         encoding.result = task->get_future();
-        runThreads().start([task] { (*task)(); });
+        startOnRunThread([task] { (*task)(); });
         const qsizetype waiting = qsizetype(m_encodings.size()) - m_encoded;
         if (waiting > 2 * std::max(1, runThreads().maxThreadCount()))
             m_encodings[std::size_t(m_encoded++)].result.wait();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <openssl/crypto.h>
 #include <pthread.h>
 
 namespace pw {
@@ -27,6 +28,17 @@ QThreadPool& runThreads()
         });
     }
     return *g_pool;
+}
+
+void startOnRunThread(std::function<void()> work)
+{
+    runThreads().start([work = std::move(work)] {
+        work();
+        // The work hashes with OpenSSL, which keeps state for each thread it ran on and frees it
+        // as the thread ends; but the process may end while a thread is ending, and that state
+        // would then be lost. It is given back after each piece of work.
+        OPENSSL_thread_stop();
+    });
 }
 
 } // namespace pw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QThreadPool;
 
 namespace pw {
@@ -9,5 +11,8 @@ namespace pw {
 // of ten tabs a tenth of its time. The application's own pool is not used, as a process forked
 // after a run (the tests fork) could not use it.
 QThreadPool& runThreads();
+
+// Runs the work on one of the run's threads.
+void startOnRunThread(std::function<void()> work);
 
 } // namespace pw
