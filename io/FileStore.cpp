@@ -631,26 +631,27 @@ std::optional<QByteArray> FileTransaction::read(const QString& name)
     if (opened.st_size > kMaxReadSize)
         throw FileError(FileError::Read, path, EFBIG);
 
-    QByteArray bytes;
-    bytes.reserve(qsizetype(opened.st_size));
+    // Room for the size the file had when opened and a byte more, which shows one that grew since:
+    // a buffer grown by whole blocks kept a block's room beside every small page it held.
+    QByteArray bytes(qsizetype(opened.st_size) + 1, Qt::Uninitialized);
+    qsizetype at = 0;
     for (;;) {
-        const qsizetype at = bytes.size();
         if (at >= kReadBlock && faulted(WriteStep::ReadFile))
             throw FileError(FileError::Read, path, errno);
         if (at > kMaxReadSize)
             throw FileError(FileError::Read, path, EFBIG);
-        bytes.resize(at + kReadBlock);
-        const ssize_t n = ::read(fd, bytes.data() + at, size_t(kReadBlock));
-        if (n < 0 && errno == EINTR) {
-            bytes.resize(at);
+        if (at == bytes.size())
+            bytes.resize(at + kReadBlock);
+        const ssize_t n = ::read(fd, bytes.data() + at, size_t(std::min(bytes.size() - at, kReadBlock)));
+        if (n < 0 && errno == EINTR)
             continue;
-        }
         if (n < 0)
             throw FileError(FileError::Read, path, errno);
-        bytes.resize(at + n);
         if (n == 0)
             break;
+        at += n;
     }
+    bytes.truncate(at);
     state.status = opened;
     if (!m_readAt.contains(name))
         m_readAt.insert(name, m_read.size());

@@ -351,6 +351,24 @@ TEST_F(Transaction, AReadThatBreaksPartWayOrAPageTooLargeIsAReadFailure)
     EXPECT_EQ(files.read("none.html"), std::nullopt);
 }
 
+// A run keeps every page it reads until it ends: a read may hold little more than the file.
+TEST_F(Transaction, AReadGivesTheWholeFileAndHoldsLittleMore)
+{
+    const pw::Folder folder(dir.path());
+    pw::FileTransaction files(folder);
+    for (const qsizetype size : {0, 1, 2000, 65535, 65536, 65537, 200000}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = char('a' + i % 26);
+        test::writeFile(path("page.html"), bytes);
+        const std::optional<QByteArray> read = files.read("page.html");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, bytes);
+        EXPECT_LT(read->capacity(), size + 4096);
+    }
+}
+
 TEST_F(Transaction, AFileChangedOrCreatedAfterItWasReadStopsTheCommit)
 {
     const struct {
