@@ -6,8 +6,8 @@
 #include "io/Json.h"
 
 #include <QJsonObject>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
@@ -28,10 +28,15 @@ QString writtenRecord(const WriteRecord& record)
     for (auto it = record.files.cbegin(); it != record.files.cend(); ++it) {
         text += first ? QStringLiteral("\n    ") : QStringLiteral(",\n    ");
         first = false;
-        text += QStringLiteral("%1: {\"sha256\": \"%2\"").arg(siteFileString(it.key()), QLatin1String(it->sha256));
-        if (!it->layoutSha256.isEmpty())
-            text += QStringLiteral(", \"layoutSha256\": \"%1\"").arg(QLatin1String(it->layoutSha256));
-        text += u'}';
+        // Appended piece by piece: a site of thousands of files spent most of this in arg().
+        text += siteFileString(it.key());
+        text += QLatin1String(": {\"sha256\": \"");
+        text += QLatin1String(it->sha256);
+        if (!it->layoutSha256.isEmpty()) {
+            text += QLatin1String("\", \"layoutSha256\": \"");
+            text += QLatin1String(it->layoutSha256);
+        }
+        text += QLatin1String("\"}");
     }
     text += first ? QStringLiteral("}") : QStringLiteral("\n  }");
     return text;
@@ -39,31 +44,35 @@ QString writtenRecord(const WriteRecord& record)
 
 bool isSha256Hex(const QString& text)
 {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
-    return hex.match(text).hasMatch();
+    return text.size() == 64 && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           });
 }
 
 // The record of written files, or a damaged one when it does not have the form siteFileBytes writes.
-WriteRecord readRecord(const QJsonValue& value)
+// Read from the parsed document itself: a QJsonObject takes each key in time that grows with the
+// keys it holds, and a large site records thousands of files.
+WriteRecord readRecord(const json::Value& value)
 {
     WriteRecord record{.present = true};
-    if (!value.isObject()) {
+    if (value.type() != json::Type::Object) {
         record.damaged = true;
         return record;
     }
-    const QJsonObject files = value.toObject();
-    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
-        const QJsonObject entry = it.value().toObject();
-        const QString sha = entry.value(QLatin1String("sha256")).toString();
-        const QJsonValue layout = entry.value(QLatin1String("layoutSha256"));
-        const bool plainName = !it.key().isEmpty() && !it.key().contains(u'/') && !it.key().startsWith(u'.')
-                               && !hasControlCharacter(it.key());
-        if (!plainName || !isSha256Hex(sha) || (!layout.isUndefined() && !isSha256Hex(layout.toString()))) {
+    const auto text = [](const json::Value* v) {
+        return v && v->type() == json::Type::String ? v->toString() : QString();
+    };
+    for (const json::Member& file : value.members()) {
+        const json::Value* sha = file.value.member(u"sha256");
+        const json::Value* layout = file.value.member(u"layoutSha256");
+        const bool plainName = !file.key.isEmpty() && !file.key.contains(u'/') && !file.key.startsWith(u'.')
+                               && !hasControlCharacter(file.key);
+        if (!plainName || !isSha256Hex(text(sha)) || (layout && !isSha256Hex(text(layout)))) {
             record.damaged = true;
             record.files.clear();
             return record;
         }
-        record.files.insert(it.key(), {sha.toLatin1(), layout.toString().toLatin1()});
+        record.files.insert(file.key, {text(sha).toLatin1(), text(layout).toLatin1()});
     }
     return record;
 }
@@ -157,7 +166,7 @@ Site readSiteFile(const QByteArray& bytes, const QString& fileName)
     static const QStringList kKnownKeys = knownKeys();
     QJsonObject known;
     for (const json::Member& member : document.members())
-        if (kKnownKeys.contains(member.key))
+        if (member.key != kWrittenKey && kKnownKeys.contains(member.key))
             known.insert(member.key, member.value.toQJsonValue());
     // The format comes first: a newer one may mean anything by the other keys.
     const SiteFileReader unformatted(known, fileName, 0);
@@ -174,8 +183,8 @@ Site readSiteFile(const QByteArray& bytes, const QString& fileName)
     Site site;
     for (const SiteField& field : siteFields())
         field.read(fields, site);
-    if (fields.has(kWrittenKey))
-        site.record = readRecord(fields.value(kWrittenKey));
+    if (const json::Value* written = document.member(kWrittenKey))
+        site.record = readRecord(*written);
     for (const json::Member& member : document.members())
         if (!kKnownKeys.contains(member.key))
             site.otherFields.append({member.key, member.value.rawText()});

@@ -122,6 +122,59 @@ TEST(SiteFile, ReadsTheTabsOfBothFormats)
     EXPECT_TRUE(two.record.files.isEmpty());
 }
 
+// The record is read as siteFileBytes writes it; anything else is a damaged record, which removes
+// nothing.
+TEST(SiteFile, ReadsTheRecordOfWrittenFilesOnlyInItsOwnForm)
+{
+    const QString a(64, u'a'), b = QStringLiteral("0123456789abcdef").repeated(4);
+    const struct {
+        const char* name;
+        QString written;
+        bool damaged;
+    } cases[] = {
+        {"hashes, one with a layout",
+         "{\"home.html\": {\"sha256\": \"A\", \"layoutSha256\": \"B\"}, \"home.bmp\": {\"sha256\": \"B\"}}", false},
+        {"no files", "{}", false},
+        {"not an object", "[]", true},
+        {"null", "null", true},
+        {"an entry that is no object", "{\"home.html\": \"A\"}", true},
+        {"a hash in capitals", "{\"home.html\": {\"sha256\": \"" + a.toUpper() + "\"}}", true},
+        {"a hash one digit short", "{\"home.html\": {\"sha256\": \"" + a.left(63) + "\"}}", true},
+        {"a hash and a line break", "{\"home.html\": {\"sha256\": \"A\\n\"}}", true},
+        {"a hash that is a number", "{\"home.html\": {\"sha256\": 1}}", true},
+        {"a layout hash that is null", "{\"home.html\": {\"sha256\": \"A\", \"layoutSha256\": null}}", true},
+        {"a name in a folder", "{\"sub/home.html\": {\"sha256\": \"A\"}}", true},
+        {"a hidden name", "{\".home.html\": {\"sha256\": \"A\"}}", true},
+        {"an empty name", "{\"\": {\"sha256\": \"A\"}}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString written = c.written;
+        written.replace(QStringLiteral("\"A"), QStringLiteral("\"") + a)
+            .replace(QStringLiteral("\"B"), QStringLiteral("\"") + b);
+        const pw::Site site = pw::readSiteFile(
+            QStringLiteral(R"({"format": 2, "width": 485, "height": 308, "tabs": ["Home"], "written": %1})")
+                .arg(written)
+                .toUtf8(),
+            "paneweaver.json");
+        EXPECT_TRUE(site.record.present);
+        EXPECT_EQ(site.record.damaged, c.damaged);
+        if (c.damaged) {
+            EXPECT_TRUE(site.record.files.isEmpty());
+        }
+    }
+    const pw::Site site = pw::readSiteFile(
+        QStringLiteral(
+            R"({"format": 2, "width": 485, "height": 308, "tabs": ["Home"], "written": {"home.html": {"sha256": "%1", "layoutSha256": "%2"}, "home.bmp": {"sha256": "%2"}}})")
+            .arg(a, b)
+            .toUtf8(),
+        "paneweaver.json");
+    EXPECT_EQ(site.record.files.keys(), QStringList({"home.bmp", "home.html"}));
+    EXPECT_EQ(site.record.files.value("home.html").sha256, a.toLatin1());
+    EXPECT_EQ(site.record.files.value("home.html").layoutSha256, b.toLatin1());
+    EXPECT_EQ(site.record.files.value("home.bmp").layoutSha256, QByteArray());
+}
+
 TEST(SiteFile, AnAddedTabIsOneAddedLine)
 {
     const QStringList tabs{QStringLiteral("Home"), QStringLiteral("Contact")};
