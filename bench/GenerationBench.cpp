@@ -125,6 +125,8 @@ void BM_FloorPerTab(benchmark::State& state)
     const RunFiles files = runFiles(s);
     const QTemporaryDir dir;
     pw::setSyncEnabled(false);
+    // As a timed generation does, every timed floor run replaces the files of a run before it.
+    floorRun(s, files, dir.path());
     for (auto _ : state)
         floorRun(s, files, dir.path());
     pw::setSyncEnabled(true);
@@ -139,6 +141,7 @@ void BM_GenerationThenFloor(benchmark::State& state)
     const RunFiles files = runFiles(s);
     const QTemporaryDir dir;
     pw::setSyncEnabled(false);
+    floorRun(s, files, dir.path());
     double generation = 0, floor = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
