@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <exception>
+#include <malloc.h>
 #include <pwd.h>
 #include <system_error>
 #include <thread>
@@ -56,6 +57,20 @@ void startLoadingFontConfig()
     }
 }
 
+// A run captures a picture of the window for every file it encodes and hands it to another thread,
+// which frees it. With glibc's own thresholds the freed space at the heap's top went back to the
+// system after most pictures, and the next one faulted it in again, page by page: a tenth of a
+// 10-tab run. Freed memory is kept up to these sizes instead (setting either stops glibc adjusting
+// both).
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    constexpr int kMapThreshold = 32 << 20, kTrimThreshold = 64 << 20;
+    mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+#endif
+}
+
 // A failure that no handler caught has left the program's state undefined: it is named on stderr,
 // and the program ends as it would without this.
 void endOnEscapedFailure()
@@ -81,6 +96,7 @@ void endOnEscapedFailure()
 
 int& prepareProcess(const char* programPath)
 {
+    keepFreedMemory();
     nameRuntimeFolder();
     startLoadingFontConfig();
     endOnEscapedFailure();

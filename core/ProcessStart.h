@@ -3,11 +3,12 @@
 // What every program does around making its Qt application object, with widgets or without.
 namespace pw {
 
-// Before the application object: names the runtime folder that Qt would otherwise warn about,
-// starts reading the font configuration on a thread of its own, and makes a failure that escapes
-// every handler name itself on stderr. Returns the argument count to make the application object
-// with; qtArguments() is the list. Qt keeps references to both for the application's whole life:
-// they live as long as the program, and hand Qt the program's path alone.
+// Before the application object: keeps freed memory for the next pictures, names the runtime
+// folder that Qt would otherwise warn about, starts reading the font configuration on a thread of
+// its own, and makes a failure that escapes every handler name itself on stderr. Returns the
+// argument count to make the application object with; qtArguments() is the list. Qt keeps
+// references to both for the application's whole life: they live as long as the program, and hand
+// Qt the program's path alone.
 int& prepareProcess(const char* programPath);
 char** qtArguments();
 
