@@ -17,7 +17,6 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
-#include <QThreadPool>
 
 #include <future>
 #include <memory>

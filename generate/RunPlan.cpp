@@ -281,9 +281,6 @@ private:
     RunPlan m_plan;
     std::deque<Encoding> m_encodings; // in the order of the files
     qsizetype m_encoded = 0;          // the encodings before this one are done
-    // The run's own threads, not the application's pool: they end with the run, which waits for
-    // them whichever way it ends, and a process forked between runs starts its own.
-    QThreadPool m_encoders;
 };
 
 } // namespace
