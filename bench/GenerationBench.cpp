@@ -50,7 +50,11 @@ struct Setup {
         window->setDestination(dir.path());
         for (int i = 0; i < tabs; ++i)
             window->addTab(QStringLiteral("Page %1").arg(i));
+        // Without syncing, as the timed runs that replace these files: synced files take longer
+        // to remove, and only the first timed run would meet them.
+        pw::setSyncEnabled(false);
         written = window->generate({}).written;
+        pw::setSyncEnabled(true);
         for (const QString& path : std::as_const(written))
             captures += path.endsWith(QLatin1String(".bmp"));
         --captures; // the right side's piece is filled, not captured
