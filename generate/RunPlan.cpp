@@ -27,6 +27,7 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <utility>
 
 namespace pw {
 
@@ -212,10 +213,13 @@ private:
         Encoding& encoding = m_encodings.emplace_back(Encoding{tab, files.size(), m_plan.warnings.size(), {}});
         for (const QString& name : std::as_const(names))
             files.append({name, {}});
-        auto task = std::make_shared<std::packaged_task<EncodedPicture()>>([image, names, folder = m_folder,
-                                                                            encode = m_form.encodePicture] {
-            return encodePicture(image, names, folder, encode);
-        });
+        // The task lives on with its future until the plan is taken: it lets go of its picture once
+        // encoded, or a run would hold every picture it captured.
+        auto task =
+            std::make_shared<std::packaged_task<EncodedPicture()>>([picture = QImage(image), names, folder = m_folder,
+                                                                    encode = m_form.encodePicture]() mutable {
+                return encodePicture(std::exchange(picture, QImage()), names, folder, encode);
+            });
         encoding.result = task->get_future();
         startOnRunThread([task] { (*task)(); });
         const qsizetype waiting = qsizetype(m_encodings.size()) - m_encoded;
