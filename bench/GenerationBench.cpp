@@ -69,8 +69,8 @@ struct Setup {
     }
 };
 
-// BM_GenerationThenFloor's figure.
-double g_interleavedRatio = 0;
+// BM_GenerationThenFloor's figures, by tab count.
+std::map<int, double> g_interleavedRatios;
 
 // Made on first use; gone before the application object.
 std::map<int, std::unique_ptr<Setup>> g_setups;
@@ -141,7 +141,8 @@ void BM_FloorPerTab(benchmark::State& state)
 // the ratio of their sums is the steadiest figure of the two.
 void BM_GenerationThenFloor(benchmark::State& state)
 {
-    Setup& s = setup();
+    const int tabs = int(state.range(0));
+    Setup& s = setup(tabs);
     const RunFiles files = runFiles(s);
     const QTemporaryDir dir;
     pw::setSyncEnabled(false);
@@ -158,7 +159,7 @@ void BM_GenerationThenFloor(benchmark::State& state)
     }
     pw::setSyncEnabled(true);
     state.counters["generation/floor"] = generation / floor;
-    g_interleavedRatio = generation / floor;
+    g_interleavedRatios[tabs] = generation / floor;
 }
 
 // The floor as it was first measured: a bitmap and a page per tab, no GIF, frame pieces or site file.
@@ -239,7 +240,9 @@ BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[2])->Iterations(1)->Unit(benchmar
 BENCHMARK(BM_FloorPerTab)->Arg(kTabs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPerTab)->Arg(kTabCounts[1])->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPerTab)->Arg(kTabCounts[2])->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GenerationThenFloor)->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationThenFloor)->Arg(kTabs)->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationThenFloor)->Arg(kTabCounts[1])->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationThenFloor)->Arg(kTabCounts[2])->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagesFloorPerTab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripGif)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DurableRun)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -293,8 +296,6 @@ int main(int argc, char** argv)
                     floor * 1e3 / kTabs);
         std::printf("generation / floor:         %8.2f  (goal: at most 1.2)\n", generation / floor);
     }
-    if (g_interleavedRatio > 0)
-        std::printf("generation / floor, in turn: %7.2f  (goal: at most 1.2)\n", g_interleavedRatio);
     if (generation > 0 && pagesFloor > 0)
         std::printf("generation / bitmaps and pages alone: %.2f (%.3f ms per tab)\n", generation / pagesFloor,
                     pagesFloor * 1e3 / kTabs);
@@ -311,6 +312,8 @@ int main(int argc, char** argv)
         fastest = fastest == 0 ? perTab : std::min(fastest, perTab);
         slowest = std::max(slowest, perTab);
     }
+    for (const auto& [tabs, ratio] : g_interleavedRatios)
+        std::printf("generation / floor in turn at %4d tabs: %5.2f (goal: at most 1.2)\n", tabs, ratio);
     if (fastest > 0)
         std::printf("slowest / fastest per tab:  %8.2f  (goal: at most 1.5)\n", slowest / fastest);
     const double durable = get("BM_DurableRun/1/iterations:5"), unsynced = get("BM_DurableRun/0/iterations:5");
