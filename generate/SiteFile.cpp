@@ -21,25 +21,32 @@ namespace {
 
 // The "written" member, one file per line in the order of their names (QMap's), so that a run that
 // changes one file changes one line.
-QString writtenRecord(const WriteRecord& record)
+// Appended as bytes, piece by piece, into room made first: a site of thousands of files spent most
+// of its site file's writing in arg() and in growing, copying and converting the text.
+void appendWrittenRecord(QByteArray& bytes, const WriteRecord& record)
 {
-    QString text = QStringLiteral("  \"written\": {");
+    static constexpr QByteArrayView kStart("  \"written\": {"), kSha(": {\"sha256\": \""),
+        kLayoutSha("\", \"layoutSha256\": \""), kEnd("\"}");
+    qsizetype room = kStart.size() + 4;
+    for (auto it = record.files.cbegin(); it != record.files.cend(); ++it)
+        room += 6 + 3 * it.key().size() + 2 + kSha.size() + it->sha256.size() + kLayoutSha.size()
+                + it->layoutSha256.size() + kEnd.size();
+    bytes.reserve(bytes.size() + room);
+    bytes += kStart;
     bool first = true;
     for (auto it = record.files.cbegin(); it != record.files.cend(); ++it) {
-        text += first ? QStringLiteral("\n    ") : QStringLiteral(",\n    ");
+        bytes += first ? QByteArrayView("\n    ") : QByteArrayView(",\n    ");
         first = false;
-        // Appended piece by piece: a site of thousands of files spent most of this in arg().
-        text += siteFileString(it.key());
-        text += QLatin1String(": {\"sha256\": \"");
-        text += QLatin1String(it->sha256);
+        bytes += siteFileString(it.key()).toUtf8();
+        bytes += kSha;
+        bytes += it->sha256;
         if (!it->layoutSha256.isEmpty()) {
-            text += QLatin1String("\", \"layoutSha256\": \"");
-            text += QLatin1String(it->layoutSha256);
+            bytes += kLayoutSha;
+            bytes += it->layoutSha256;
         }
-        text += QLatin1String("\"}");
+        bytes += kEnd;
     }
-    text += first ? QStringLiteral("}") : QStringLiteral("\n  }");
-    return text;
+    bytes += first ? QByteArrayView("}") : QByteArrayView("\n  }");
 }
 
 bool isSha256Hex(const QString& text)
@@ -144,11 +151,15 @@ QByteArray siteFileBytes(const Site& site)
     QStringList members{QStringLiteral("  \"%1\": %2").arg(kFormatKey).arg(kSiteFileFormat)};
     for (const SiteField& field : siteFields())
         field.write(site, members);
-    if (site.record.present && !site.record.damaged)
-        members += writtenRecord(site.record);
+    QByteArray bytes = "{\n" + members.join(QStringLiteral(",\n")).toUtf8();
+    if (site.record.present && !site.record.damaged) {
+        bytes += ",\n";
+        appendWrittenRecord(bytes, site.record);
+    }
     for (const auto& [key, value] : site.otherFields)
-        members += QStringLiteral("  %1: %2").arg(siteFileString(key), QString::fromUtf8(value));
-    return (QStringLiteral("{\n") + members.join(QStringLiteral(",\n")) + QStringLiteral("\n}\n")).toUtf8();
+        bytes += ",\n" + QStringLiteral("  %1: %2").arg(siteFileString(key), QString::fromUtf8(value)).toUtf8();
+    bytes += "\n}\n";
+    return bytes;
 }
 
 Site readSiteFile(const QByteArray& bytes, const QString& fileName)
