@@ -328,9 +328,24 @@ std::function<void(pw::ClassicTabControl&)> moving(int from, int to)
     return [=](pw::ClassicTabControl& c) { c.moveTab(from, to); };
 }
 
-// Renamed or moved, the tabs sit, draw and answer the mouse as in a control made with the new
-// captions from the start; the selection stays on its tab, and a copy of the captions kept by the
-// control's signals stays equal to them.
+std::function<void(pw::ClassicTabControl&)> adding(const QString& caption)
+{
+    return [=](pw::ClassicTabControl& c) { c.addTab(caption); };
+}
+
+std::function<void(pw::ClassicTabControl&)> removing(int index)
+{
+    return [=](pw::ClassicTabControl& c) { c.removeTab(index); };
+}
+
+std::function<void(pw::ClassicTabControl&)> selecting(int index)
+{
+    return [=](pw::ClassicTabControl& c) { c.setCurrentIndex(index); };
+}
+
+// Edited after it was drawn, the tabs sit, draw and answer the mouse as in a control made with the
+// new captions from the start; a rename or a move keeps the selection on its tab, and a copy of the
+// captions kept by the control's signals stays equal to them.
 TEST(ClassicTabControlEdits, EditedTabsAreLaidOutAndDrawnAsInAControlMadeThatWay)
 {
     const QStringList start{"Home", "About us", "Contact", "Links"};
@@ -355,6 +370,12 @@ TEST(ClassicTabControlEdits, EditedTabsAreLaidOutAndDrawnAsInAControlMadeThatWay
         {"a move out of range", moving(1, 4), 1, start, 1},
         {"a move from out of range", moving(-1, 0), 1, start, 1},
         {"a rename out of range", renaming(4, "Extra"), 1, start, 1},
+        {"a tab added", adding("News"), 3, {"Home", "About us", "Contact", "Links", "News"}, 3},
+        {"the selected tab removed", removing(1), 1, {"Home", "Contact", "Links"}, -1},
+        {"a tab left of the selection removed", removing(0), 2, {"About us", "Contact", "Links"}, 1},
+        {"another tab selected", selecting(2), 0, start, 2},
+        {"the selection cleared", selecting(-1), 2, start, -1},
+        {"every tab removed", [](pw::ClassicTabControl& c) { c.clear(); }, 1, {}, -1},
         // clang-format on
     };
     for (const TabEdit& c : cases) {
@@ -365,6 +386,10 @@ TEST(ClassicTabControlEdits, EditedTabsAreLaidOutAndDrawnAsInAControlMadeThatWay
                          [&](int index) { mirror[index] = edited->tabs().at(index); });
         QObject::connect(edited.get(), &pw::ClassicTabControl::tabMoved,
                          [&](int from, int to) { mirror.move(from, to); });
+        QObject::connect(edited.get(), &pw::ClassicTabControl::tabAdded,
+                         [&](int index) { mirror.insert(index, edited->tabs().at(index)); });
+        QObject::connect(edited.get(), &pw::ClassicTabControl::tabRemoved, [&](int index) { mirror.removeAt(index); });
+        QObject::connect(edited.get(), &pw::ClassicTabControl::cleared, [&] { mirror.clear(); });
         c.edit(*edited);
         EXPECT_EQ(edited->tabs(), c.after);
         EXPECT_EQ(mirror, c.after);
@@ -381,6 +406,32 @@ TEST(ClassicTabControlEdits, EditedTabsAreLaidOutAndDrawnAsInAControlMadeThatWay
         EXPECT_EQ(edited->focusRect(), fresh->focusRect());
         EXPECT_TRUE(edited->grab().toImage() == fresh->grab().toImage()) << "drawn as made that way";
     }
+}
+
+// Resized or given another font after it was drawn, the control lays its tabs out for its new
+// size and font.
+TEST(ClassicTabControlEdits, TheTabRowFollowsTheControlsSizeAndFont)
+{
+    const QStringList captions{"Home", "About us", "Contact", "Links", "More links", "News", "Archive"};
+    const auto expectLaidOutAsNow = [&](const pw::ClassicTabControl& control) {
+        const pw::TabRowLayout now = pw::layTabRow(captions, control.size(), QFontMetrics(control.font()), 2);
+        const pw::TabRowLayout shown = control.rowLayout();
+        EXPECT_EQ(shown.control, now.control);
+        ASSERT_EQ(shown.drawn.size(), now.drawn.size());
+        for (qsizetype i = 0; i < now.drawn.size(); ++i)
+            EXPECT_EQ(shown.drawn.at(i).drawn, now.drawn.at(i).drawn) << "drawn tab " << i;
+        EXPECT_EQ(shown.displayRect, now.displayRect);
+    };
+    const auto control = tabControl(captions, 2);
+    control->resize(160, 80);
+    expectLaidOutAsNow(*control);
+    control->grab();
+    QFont larger = control->font();
+    larger.setPixelSize(larger.pixelSize() > 0 ? 2 * larger.pixelSize() : 22);
+    control->setFont(larger);
+    expectLaidOutAsNow(*control);
+    EXPECT_GT(control->rowLayout().place(1)->drawn.width(),
+              tabControl(captions, 2)->rowLayout().place(1)->drawn.width());
 }
 
 // A rename to the caption it has or a move to where it is changes nothing and tells no one.

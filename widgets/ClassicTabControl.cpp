@@ -26,6 +26,7 @@ void ClassicTabControl::setColors(const ClassicPalette& colors)
 void ClassicTabControl::addTab(const QString& caption)
 {
     m_tabs.append(caption);
+    m_layout.reset();
     emit tabAdded(count() - 1);
     update();
 }
@@ -74,6 +75,7 @@ void ClassicTabControl::clear()
 {
     m_tabs.clear();
     m_lefts.clear();
+    m_layout.reset();
     m_current = -1;
     emit cleared();
     update();
@@ -85,6 +87,7 @@ void ClassicTabControl::setCurrentIndex(int index)
     if (next == m_current)
         return;
     m_current = next;
+    m_layout.reset();
     update(QRect(0, 0, width(), metrics::kTabRowBottom + 3));
     emit currentChanged(m_current);
 }
@@ -106,9 +109,17 @@ void ClassicTabControl::forgetLeftsFrom(int index)
 {
     if (m_lefts.size() > index + 1)
         m_lefts.resize(index + 1);
+    m_layout.reset();
 }
 
-TabRowLayout ClassicTabControl::rowLayout() const { return layTabRow(m_tabs, size(), QFontMetrics(font()), m_current); }
+TabRowLayout ClassicTabControl::rowLayout() const
+{
+    // Kept until the tabs, the selection, the font or the size change: a run asks for it again
+    // after every paint, for its image map.
+    if (!m_layout || m_layout->control != size())
+        m_layout = layTabRow(m_tabs, size(), QFontMetrics(font()), m_current);
+    return *m_layout;
+}
 
 QRect ClassicTabControl::tabRect(int index) const { return tabCell(tabLeft(index), tabWidth(index)); }
 
@@ -149,8 +160,10 @@ void ClassicTabControl::keyPressEvent(QKeyEvent* event)
 
 void ClassicTabControl::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         m_lefts.clear();
+        m_layout.reset();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 namespace pw {
 
 // One row of tabs over a single shared display area. tabs() holds the captions in order, shown
@@ -72,6 +74,7 @@ private:
     int m_current = -1;
     ClassicPalette m_colors = ClassicPalette::standard();
     mutable QList<int> m_lefts; // where the first tabs begin, as far as measured
+    mutable std::optional<TabRowLayout> m_layout;
 };
 
 } // namespace pw
