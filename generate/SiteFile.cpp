@@ -70,16 +70,16 @@ WriteRecord readRecord(const json::Value& value)
         return v && v->type() == json::Type::String ? v->toString() : QString();
     };
     for (const json::Member& file : value.members()) {
-        const json::Value* sha = file.value.member(u"sha256");
         const json::Value* layout = file.value.member(u"layoutSha256");
+        const QString sha = text(file.value.member(u"sha256")), layoutSha = text(layout);
         const bool plainName = !file.key.isEmpty() && !file.key.contains(u'/') && !file.key.startsWith(u'.')
                                && !hasControlCharacter(file.key);
-        if (!plainName || !isSha256Hex(text(sha)) || (layout && !isSha256Hex(text(layout)))) {
+        if (!plainName || !isSha256Hex(sha) || (layout && !isSha256Hex(layoutSha))) {
             record.damaged = true;
             record.files.clear();
             return record;
         }
-        record.files.insert(file.key, {text(sha).toLatin1(), text(layout).toLatin1()});
+        record.files.insert(file.key, {sha.toLatin1(), layoutSha.toLatin1()});
     }
     return record;
 }
