@@ -611,6 +611,8 @@ std::optional<QByteArray> FileTransaction::read(const QString& name)
 {
     const QString path = m_folder.filePath(name);
     ReadState state{name, false, {}};
+    // Looked at before it is opened, as opening a device can act on it; the descriptor's own
+    // status below shows that the file opened is the one looked at.
     checkIsPlainFileOrNothing(name, &state.status, &state.existed);
     if (!state.existed) {
         if (!m_readAt.contains(name))

@@ -36,7 +36,7 @@ void ClassicTabControl::removeTab(int index)
     if (index < 0 || index >= count())
         return;
     m_tabs.removeAt(index);
-    forgetLeftsFrom(index);
+    forgetLayoutFrom(index);
     if (m_current == index)
         m_current = -1;
     else if (m_current > index)
@@ -50,7 +50,7 @@ void ClassicTabControl::renameTab(int index, const QString& caption)
     if (index < 0 || index >= count() || m_tabs.at(index) == caption)
         return;
     m_tabs[index] = caption;
-    forgetLeftsFrom(index);
+    forgetLayoutFrom(index);
     emit tabRenamed(index);
     update();
 }
@@ -60,7 +60,7 @@ void ClassicTabControl::moveTab(int from, int to)
     if (from < 0 || from >= count() || to < 0 || to >= count() || from == to)
         return;
     m_tabs.move(from, to);
-    forgetLeftsFrom(std::min(from, to));
+    forgetLayoutFrom(std::min(from, to));
     if (m_current == from)
         m_current = to;
     else if (from < m_current && m_current <= to)
@@ -105,7 +105,7 @@ int ClassicTabControl::tabLeft(int index) const
     return m_lefts.at(index);
 }
 
-void ClassicTabControl::forgetLeftsFrom(int index)
+void ClassicTabControl::forgetLayoutFrom(int index)
 {
     if (m_lefts.size() > index + 1)
         m_lefts.resize(index + 1);

@@ -68,7 +68,8 @@ protected:
 
 private:
     int tabLeft(int index) const;
-    void forgetLeftsFrom(int index);
+    // The tabs from the index on changed: their measured lefts and the kept layout go.
+    void forgetLayoutFrom(int index);
 
     QStringList m_tabs;
     int m_current = -1;
