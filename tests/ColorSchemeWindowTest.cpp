@@ -4,6 +4,7 @@
 #include "ui/MainWindow.h"
 #include "widgets/ColorSchemeChooser.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ModalRunner.h"
 
 #include <QAction>
 #include <QMenu>
@@ -112,16 +113,16 @@ TEST_F(ColorSchemeWindow, TheOpenHelpWindowFollowsTheScheme)
 TEST_F(ColorSchemeWindow, ACustomSchemeIsMadeWithTheColourDialogAndChecked)
 {
     std::optional<QColor> answer;
-    pw::ColorSchemeDialog::setColorPicker([&](const QColor&, const QString&) { return answer; });
+    pw::ColorSchemeDialog::setColorPickerForTesting([&](const QColor&, const QString&) { return answer; });
     int role = 0;
-    pw::ColorSchemeDialog::setRunner([&](pw::ColorSchemeDialog& dialog) {
+    pw::ModalRunner<pw::ColorSchemeDialog>::setForTesting([&](pw::ColorSchemeDialog& dialog) {
         dialog.changeRole(role);
         dialog.accept();
         return dialog.result();
     });
     const auto restore = qScopeGuard([] {
-        pw::ColorSchemeDialog::setColorPicker(nullptr);
-        pw::ColorSchemeDialog::setRunner(nullptr);
+        pw::ColorSchemeDialog::setColorPickerForTesting(nullptr);
+        pw::ModalRunner<pw::ColorSchemeDialog>::setForTesting(nullptr);
         pw::MessageBox::clearLastShown();
     });
 
@@ -146,7 +147,9 @@ TEST_F(ColorSchemeWindow, ACustomSchemeIsMadeWithTheColourDialogAndChecked)
 
     // Cancelled: nothing changes, and the menu's check stays on the site's scheme.
     menuEntry("slate")->trigger();
-    pw::ColorSchemeDialog::setRunner([](pw::ColorSchemeDialog&) { return int(QDialog::Rejected); });
+    pw::ModalRunner<pw::ColorSchemeDialog>::setForTesting([](pw::ColorSchemeDialog&) {
+        return int(QDialog::Rejected);
+    });
     menuEntry("Custom...")->trigger();
     expectShown(*pw::builtInScheme("slate"), "slate");
 }

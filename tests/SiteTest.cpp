@@ -11,6 +11,7 @@
 #include "widgets/ListWidget.h"
 #include "widgets/LoweredFrame.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ModalRunner.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -354,7 +355,7 @@ TEST_F(SiteWindow, TheSiteDialogSetsTheDescriptionAndTheIcon)
     test::writeFile(byBatch.filePath("away.png"), "\x89PNG\r\n\x1a\nrest");
     window().openSite(site.path());
     const auto guard = qScopeGuard([] {
-        pw::SiteDialog::setRunnerForTesting({});
+        pw::ModalRunner<pw::SiteDialog>::setForTesting({});
         pw::SiteDialog::setFileChooserForTesting({});
     });
     QString chooserFolder;
@@ -394,7 +395,7 @@ TEST_F(SiteWindow, TheSiteDialogSetsTheDescriptionAndTheIcon)
             chooserFolder = folder;
             return c.chosen;
         });
-        pw::SiteDialog::setRunnerForTesting([&](pw::SiteDialog& dialog) {
+        pw::ModalRunner<pw::SiteDialog>::setForTesting([&](pw::SiteDialog& dialog) {
             ++shown;
             dialog.setDescription(c.name);
             if (c.chosen.isEmpty())
@@ -417,14 +418,14 @@ TEST_F(SiteWindow, TheSiteDialogSetsTheDescriptionAndTheIcon)
             description = c.name;
         EXPECT_EQ(window().site().description, description) << "only OK takes the fields";
     }
-    pw::SiteDialog::setRunnerForTesting([](pw::SiteDialog& dialog) {
+    pw::ModalRunner<pw::SiteDialog>::setForTesting([](pw::SiteDialog& dialog) {
         dialog.setDescription("Not taken");
         return int(QDialog::Rejected);
     });
     window().editSite();
     EXPECT_EQ(window().site().description, "emptied") << "Cancel changes nothing";
 
-    pw::SiteDialog::setRunnerForTesting([](pw::SiteDialog& dialog) {
+    pw::ModalRunner<pw::SiteDialog>::setForTesting([](pw::SiteDialog& dialog) {
         dialog.setDescription("Plants & <more>");
         dialog.setIcon("fav.png");
         dialog.accept();

@@ -19,12 +19,6 @@ ColorSchemeDialog::ColorPicker& colorPicker()
     return picker;
 }
 
-ColorSchemeDialog::Runner& runner()
-{
-    static ColorSchemeDialog::Runner run;
-    return run;
-}
-
 QIcon swatch(const QColor& color)
 {
     QPixmap pixmap(16, 12);
@@ -104,10 +98,6 @@ void ColorSchemeDialog::accept()
     QDialog::accept();
 }
 
-void ColorSchemeDialog::setColorPicker(ColorPicker picker) { colorPicker() = std::move(picker); }
-
-void ColorSchemeDialog::setRunner(Runner run) { runner() = std::move(run); }
-
-int ColorSchemeDialog::run() { return runner() ? runner()(*this) : exec(); }
+void ColorSchemeDialog::setColorPickerForTesting(ColorPicker picker) { colorPicker() = std::move(picker); }
 
 } // namespace pw

@@ -28,11 +28,7 @@ public:
     // Where the colours come from: the desktop's colour dialog, or in tests a function that
     // answers at once (nullopt: cancelled). Null restores the dialog.
     using ColorPicker = std::function<std::optional<QColor>(const QColor& current, const QString& role)>;
-    static void setColorPicker(ColorPicker picker);
-    // How the dialog is run: exec(), or in tests a function that works it and answers at once.
-    using Runner = std::function<int(ColorSchemeDialog&)>;
-    static void setRunner(Runner runner);
-    int run();
+    static void setColorPickerForTesting(ColorPicker picker);
 
 private:
     void showRole(int role);

@@ -19,6 +19,7 @@
 #include "widgets/ListWidget.h"
 #include "widgets/LoweredFrame.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ModalRunner.h"
 #include "widgets/PushButton.h"
 #include "widgets/VolumeComboBox.h"
 #include "widgets/WindowSurface.h"
@@ -318,7 +319,7 @@ void MainWindow::setColorScheme(const ColorScheme& scheme)
 void MainWindow::editCustomColors()
 {
     ColorSchemeDialog dialog(m_document->site().colors, colors(), this);
-    if (dialog.run() == QDialog::Accepted)
+    if (ModalRunner<ColorSchemeDialog>::run(dialog) == QDialog::Accepted)
         setColorScheme(dialog.scheme());
     else
         onColorsChanged(); // the menu's check back on the site's scheme

@@ -58,7 +58,8 @@ public:
     // Chooses the scheme the window, its pictures and the pages are drawn in, as the system menu's
     // "Colours" and the display area's chooser do.
     void setColorScheme(const ColorScheme& scheme);
-    // "Custom..." of either: the custom colours dialog (see ColorSchemeDialog's test seams).
+    // "Custom..." of either: the custom colours dialog (run through ModalRunner, so tests can answer
+    // it).
     void editCustomColors();
     // Presses "Site...": the site's description and icon in a modal dialog (see SiteDialog).
     void editSite();

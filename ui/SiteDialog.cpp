@@ -5,6 +5,7 @@
 #include "io/FileName.h"
 #include "widgets/Handlers.h"
 #include "widgets/LineEdit.h"
+#include "widgets/ModalRunner.h"
 #include "widgets/PushButton.h"
 
 #include <QDialogButtonBox>
@@ -21,12 +22,6 @@
 namespace pw {
 
 namespace {
-
-SiteDialog::Runner& runner()
-{
-    static SiteDialog::Runner r;
-    return r;
-}
 
 SiteDialog::FileChooser& fileChooser()
 {
@@ -154,15 +149,13 @@ void SiteDialog::accept()
 bool SiteDialog::edit(Site& site, const QString& folder, QWidget* parent)
 {
     SiteDialog dialog(site, folder, parent);
-    const int answer = runner() ? runner()(dialog) : dialog.exec();
+    const int answer = ModalRunner<SiteDialog>::run(dialog);
     if (answer != QDialog::Accepted)
         return false;
     site.description = dialog.description();
     site.icon = dialog.icon();
     return true;
 }
-
-void SiteDialog::setRunnerForTesting(Runner r) { runner() = std::move(r); }
 
 void SiteDialog::setFileChooserForTesting(FileChooser chooser) { fileChooser() = std::move(chooser); }
 

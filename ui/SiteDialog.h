@@ -35,12 +35,9 @@ public:
     // Shows the dialog modally over the parent and, on OK, takes its fields into `site`: true then.
     static bool edit(Site& site, const QString& folder, QWidget* parent);
 
-    // Test seams, so that no test blocks: the runner is called with the dialog in place of its
-    // modal loop, and returns what the loop would (QDialog::Accepted or Rejected); the chooser is
-    // called in place of the file chooser with the folder it opens in, and returns the path
-    // chosen, or an empty one for Cancel. Empty functions bring the real ones back.
-    using Runner = std::function<int(SiteDialog&)>;
-    static void setRunnerForTesting(Runner runner);
+    // Test seam, so that no test blocks (the dialog's own is ModalRunner<SiteDialog>): the chooser
+    // is called in place of the file chooser with the folder it opens in, and returns the path
+    // chosen, or an empty one for Cancel. An empty function brings the real one back.
     using FileChooser = std::function<QString(const QString& folder)>;
     static void setFileChooserForTesting(FileChooser chooser);
 
