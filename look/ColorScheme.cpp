@@ -161,6 +161,15 @@ QStringList builtInSchemeNames()
     return names;
 }
 
+QString schemeLabel(const QString& name)
+{
+    QString label = name;
+    label.replace(u'-', u' ');
+    if (!label.isEmpty())
+        label[0] = label[0].toUpper();
+    return label;
+}
+
 double contrastRatio(const QColor& a, const QColor& b)
 {
     const double la = relativeLuminance(a), lb = relativeLuminance(b);

@@ -55,6 +55,9 @@ ClassicPalette paletteOf(const ColorScheme& scheme);
 const QList<ColorScheme>& builtInSchemes();
 std::optional<ColorScheme> builtInScheme(const QString& name);
 QStringList builtInSchemeNames();
+// How the window names a built-in scheme: its name in words ("High contrast black" for
+// "high-contrast-black"); the name stays what the site file and the batch program take.
+QString schemeLabel(const QString& name);
 
 // A scheme that cannot be used: an unknown name, a role that is not one, a colour that is not
 // #RRGGBB, or colours too alike to read. The message names the name or the roles.

@@ -61,12 +61,14 @@ TEST_F(ColorSchemeWindow, TheMenuAndTheChooserOfferEveryBuiltInSchemeWithASample
             EXPECT_FALSE(chooser()->itemIcon(i).isNull()) << "a sample of " << entries.last().toStdString();
         }
     }
-    EXPECT_EQ(entries, pw::builtInSchemeNames() + QStringList{"Custom..."});
+    // Named in words; the names the site file and the batch program take stay as they are.
+    EXPECT_EQ(entries, QStringList({"Standard", "High contrast black", "High contrast white", "Teal", "Lilac", "Brick",
+                                    "Slate", "Wheat", "Night", "Custom..."}));
     QStringList menu;
     for (QAction* action : colorsMenu()->actions())
         menu.append(action->text());
     EXPECT_EQ(menu, entries);
-    expectShown(pw::ColorScheme::standard(), "standard");
+    expectShown(pw::ColorScheme::standard(), "Standard");
 
     const QRect area = chooser()->geometry();
     EXPECT_GE(area.top(), 45) << "outside the captured strip";
@@ -76,8 +78,8 @@ TEST_F(ColorSchemeWindow, ChoosingASchemeRedrawsTheWindowAtOnce)
 {
     fx.typeTabs({"Home", "About"});
     const QImage before = fx.windowImage();
-    menuEntry("teal")->trigger();
-    expectShown(*pw::builtInScheme("teal"), "teal");
+    menuEntry("Teal")->trigger();
+    expectShown(*pw::builtInScheme("teal"), "Teal");
     const QImage teal = fx.windowImage();
     EXPECT_NE(teal, before);
     EXPECT_EQ(teal.pixelColor(2, 2), pw::builtInScheme("teal")->face) << "the frame in the scheme's face";
@@ -86,12 +88,12 @@ TEST_F(ColorSchemeWindow, ChoosingASchemeRedrawsTheWindowAtOnce)
     chooser()->setFocus();
     QTest::keyClick(chooser(), Qt::Key_Down);
     const pw::ColorScheme next = pw::builtInSchemes().at(pw::builtInSchemeNames().indexOf("teal") + 1);
-    expectShown(next, next.name);
+    expectShown(next, "Lilac");
 
     pw::Site site = f().site();
     site.colors = *pw::builtInScheme("high-contrast-white");
     f().setSite(site);
-    expectShown(site.colors, "high-contrast-white");
+    expectShown(site.colors, "High contrast white");
 }
 
 // The help window, once made, is a window of its own: it follows a scheme chosen while it is open,
@@ -100,7 +102,7 @@ TEST_F(ColorSchemeWindow, TheOpenHelpWindowFollowsTheScheme)
 {
     pw::HelpWindow& help = f().helpWindow();
     help.show();
-    menuEntry("brick")->trigger();
+    menuEntry("Brick")->trigger();
     const pw::ClassicPalette brick = pw::paletteOf(*pw::builtInScheme("brick"));
     EXPECT_EQ(help.palette().color(QPalette::Window), brick.face);
     EXPECT_EQ(help.palette().color(QPalette::WindowText), brick.windowText);
@@ -146,12 +148,12 @@ TEST_F(ColorSchemeWindow, ACustomSchemeIsMadeWithTheColourDialogAndChecked)
     expectShown(custom, "Custom...");
 
     // Cancelled: nothing changes, and the menu's check stays on the site's scheme.
-    menuEntry("slate")->trigger();
+    menuEntry("Slate")->trigger();
     pw::ModalRunner<pw::ColorSchemeDialog>::setForTesting([](pw::ColorSchemeDialog&) {
         return int(QDialog::Rejected);
     });
     menuEntry("Custom...")->trigger();
-    expectShown(*pw::builtInScheme("slate"), "slate");
+    expectShown(*pw::builtInScheme("slate"), "Slate");
 }
 
 } // namespace

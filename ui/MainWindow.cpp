@@ -279,7 +279,7 @@ void MainWindow::createColorControls()
     menu->setObjectName(QStringLiteral("colorsMenu"));
     auto* group = new QActionGroup(menu);
     for (const ColorScheme& scheme : builtInSchemes()) {
-        QAction* action = menu->addAction(colorSchemeSample(scheme), scheme.name);
+        QAction* action = menu->addAction(colorSchemeSample(scheme), schemeLabel(scheme.name));
         action->setCheckable(true);
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, scheme] { setColorScheme(scheme); });

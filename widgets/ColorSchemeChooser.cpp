@@ -29,7 +29,7 @@ ColorSchemeChooser::ColorSchemeChooser(QWidget* parent) : QComboBox(parent)
 {
     setIconSize(QSize(24, 14));
     for (const ColorScheme& scheme : builtInSchemes())
-        addItem(colorSchemeSample(scheme), scheme.name);
+        addItem(colorSchemeSample(scheme), schemeLabel(scheme.name));
     addItem(tr("Custom..."));
     setAccessibleName(tr("Colour scheme"));
     setAccessibleDescription(tr("The colours of the window and the pages"));

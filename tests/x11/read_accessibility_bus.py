@@ -206,7 +206,7 @@ controls = [
     ("status bar", "", False, None),
     ("combo box", "Classic", True, "Page form:"),
     ("push button", "Site", True, None),
-    ("combo box", "standard", True, "Colour scheme:"),
+    ("combo box", "Standard", True, "Colour scheme:"),
 ]
 for role, name, described, label in controls:
     acc = find(frame, role, name)
