@@ -128,9 +128,10 @@ QString member(const QString& key, const QString& value) { return QStringLiteral
 // A title or caption: any text without control characters.
 struct TextValue {
     using Type = QString;
+    static QString json(const QString& value) { return siteFileString(value); }
     static void write(const QStringList& keys, const QString& value, QStringList& members)
     {
-        members += member(keys.first(), siteFileString(value));
+        members += member(keys.first(), json(value));
     }
     static QString read(const SiteFileReader& file, const QStringList& keys, const QString& fallback)
     {
@@ -146,19 +147,21 @@ struct TextValue {
     }
 };
 
-// A text that may be absent; the file leaves it out then.
-struct OptionalTextValue {
-    using Type = std::optional<QString>;
+// A value of the kind `Value` that a site may have or not; the file leaves it out where the site
+// has none.
+template <class Value>
+struct OptionalValue {
+    using Type = std::optional<typename Value::Type>;
     static void write(const QStringList& keys, const Type& value, QStringList& members)
     {
         if (value)
-            members += member(keys.first(), siteFileString(*value));
+            members += member(keys.first(), Value::json(*value));
     }
     static Type read(const SiteFileReader& file, const QStringList& keys, const Type&)
     {
         if (!file.has(keys.first()))
             return std::nullopt;
-        return file.text(keys.first(), {});
+        return Value::read(file, keys, {});
     }
 };
 
@@ -299,10 +302,11 @@ struct SwitchValue {
 // before there were schemes.
 struct ColorsValue {
     using Type = ColorScheme;
+    static QString json(const ColorScheme& value) { return colorSchemeJson(value); }
     static void write(const QStringList& keys, const ColorScheme& value, QStringList& members)
     {
         if (!value.isStandard())
-            members += member(keys.first(), colorSchemeJson(value));
+            members += member(keys.first(), json(value));
     }
     static ColorScheme read(const SiteFileReader& file, const QStringList& keys, const ColorScheme& fallback)
     {
@@ -340,20 +344,9 @@ struct ColorsValue {
     }
 };
 
-// A colour scheme that a site may have or not; the file leaves it out where it has none.
-struct OptionalColorsValue {
-    using Type = std::optional<ColorScheme>;
-    static void write(const QStringList& keys, const Type& value, QStringList& members)
-    {
-        if (value)
-            members += member(keys.first(), colorSchemeJson(*value));
-    }
-    static Type read(const SiteFileReader& file, const QStringList& keys, const Type&)
-    {
-        if (!file.has(keys.first()))
-            return std::nullopt;
-        return ColorsValue::fromFile(file, keys.first());
-    }
+// A colour scheme that a site may have or not, the standard one too; the file leaves it out where
+// it has none.
+struct OptionalColorsValue : OptionalValue<ColorsValue> {
     // "none" takes the scheme away again.
     static std::optional<Type> parse(const QString& option, const QString& text, QString& error)
     {
@@ -521,7 +514,7 @@ QList<SiteField> describeFields()
                                     "field's start text).")},
             QString()),
         // Taken with the title, which it follows; no option sets it.
-        valueField<OptionalTextValue, &Site::titleBar>(Field::Title, {QStringLiteral("titleBar")}),
+        valueField<OptionalValue<TextValue>, &Site::titleBar>(Field::Title, {QStringLiteral("titleBar")}),
         valueField<HeadTextValue, &Site::description>(
             Field::Description, {QStringLiteral("description")},
             {.name = QStringLiteral("description"),
