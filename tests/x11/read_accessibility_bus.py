@@ -246,8 +246,10 @@ check(seen("object:children-changed", "page tab list", "Tab row"), "the tab row 
 
 tab_list = find(frame, "list", "Tabs")
 click(tab_list[1])
+del events[:]
 xdotool("key", "F2")
-time.sleep(0.3)
+wait_for(lambda: any(t.startswith("object:state-changed:focused") and r == "text" and d == 1 for t, r, _, d in events),
+         "the picked tab's editor")
 xdotool("type", "--delay", "20", "Team")
 xdotool("key", "Return")
 wait_for(lambda: [n for _, n, _ in page_tabs()] == ["Home", "Team", "Contact"], "the renamed tab; %r" % page_tabs())
@@ -299,7 +301,8 @@ for keys, where in [(["alt+space"], "Alt+Space"), (["Tab", "Menu"], "the Menu ke
     wait_for(lambda: seen("object:state-changed:focused", "menu item", "Open site...", 1),
              "the system menu's first entry, by " + where)
     xdotool("key", "Escape")
-    time.sleep(0.3)
+    wait_for(lambda: not any("showing" in states(m) for m in descendants(frame) if m.getRoleName() == "popup menu"),
+             "the system menu closed")
 
 # Modern pages, checked from the menu, is checked. Each key waits for what it makes heard, as a
 # user listening does: with a screen reader on, Qt hands every key to the bus first, and keys
