@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -69,8 +70,9 @@ struct Setup {
     }
 };
 
-// BM_GenerationThenFloor's figures, by tab count.
+// BM_GenerationThenFloor's figures, by tab count: as measured, and with each run on a settled disc.
 std::map<int, double> g_interleavedRatios;
+std::map<int, double> g_settledRatios;
 
 // Made on first use; gone before the application object.
 std::map<int, std::unique_ptr<Setup>> g_setups;
@@ -138,10 +140,14 @@ void BM_FloorPerTab(benchmark::State& state)
 }
 
 // A generation and a floor run in turn, so that both meet the machine as it is at that moment:
-// the ratio of their sums is the steadiest figure of the two.
+// the ratio of their sums is the steadiest figure of the two. With the second argument 1 the disc
+// settles before each timed run (a sync, not timed): the run then replaces files that are stored,
+// as a real run, which syncs, leaves them for the next. Without it, each run replaces files still in
+// memory, never given blocks on the disc, and meets the write-back of the run before.
 void BM_GenerationThenFloor(benchmark::State& state)
 {
     const int tabs = int(state.range(0));
+    const bool settled = state.range(1) != 0;
     Setup& s = setup(tabs);
     const RunFiles files = runFiles(s);
     const QTemporaryDir dir;
@@ -149,17 +155,21 @@ void BM_GenerationThenFloor(benchmark::State& state)
     floorRun(s, files, dir.path());
     double generation = 0, floor = 0;
     for (auto _ : state) {
+        if (settled)
+            ::sync();
         QElapsedTimer timer;
         timer.start();
         benchmark::DoNotOptimize(s.window->generate({}));
         generation += double(timer.nsecsElapsed());
+        if (settled)
+            ::sync();
         timer.restart();
         floorRun(s, files, dir.path());
         floor += double(timer.nsecsElapsed());
     }
     pw::setSyncEnabled(true);
     state.counters["generation/floor"] = generation / floor;
-    g_interleavedRatios[tabs] = generation / floor;
+    (settled ? g_settledRatios : g_interleavedRatios)[tabs] = generation / floor;
 }
 
 // The floor as it was first measured: a bitmap and a page per tab, no GIF, frame pieces or site file.
@@ -240,9 +250,12 @@ BENCHMARK(BM_GenerationPerTab)->Arg(kTabCounts[2])->Iterations(1)->Unit(benchmar
 BENCHMARK(BM_FloorPerTab)->Arg(kTabs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPerTab)->Arg(kTabCounts[1])->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPerTab)->Arg(kTabCounts[2])->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GenerationThenFloor)->Arg(kTabs)->MinTime(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GenerationThenFloor)->Arg(kTabCounts[1])->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GenerationThenFloor)->Arg(kTabCounts[2])->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationThenFloor)->Args({kTabs, 0})->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationThenFloor)->Args({kTabCounts[1], 0})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationThenFloor)->Args({kTabCounts[2], 0})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationThenFloor)->Args({kTabs, 1})->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationThenFloor)->Args({kTabCounts[1], 1})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationThenFloor)->Args({kTabCounts[2], 1})->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagesFloorPerTab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripGif)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DurableRun)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -312,8 +325,12 @@ int main(int argc, char** argv)
         fastest = fastest == 0 ? perTab : std::min(fastest, perTab);
         slowest = std::max(slowest, perTab);
     }
-    for (const auto& [tabs, ratio] : g_interleavedRatios)
-        std::printf("generation / floor in turn at %4d tabs: %5.2f (goal: at most 1.2)\n", tabs, ratio);
+    for (const auto& [tabs, ratio] : g_interleavedRatios) {
+        std::printf("generation / floor in turn at %4d tabs: %5.2f (goal: at most 1.2)", tabs, ratio);
+        if (const auto settled = g_settledRatios.find(tabs); settled != g_settledRatios.end())
+            std::printf("; each run on a settled disc: %.2f", settled->second);
+        std::printf("\n");
+    }
     if (fastest > 0)
         std::printf("slowest / fastest per tab:  %8.2f  (goal: at most 1.5)\n", slowest / fastest);
     const double durable = get("BM_DurableRun/1/iterations:5"), unsynced = get("BM_DurableRun/0/iterations:5");
