@@ -74,8 +74,7 @@ void ClassicTabControl::moveTab(int from, int to)
 void ClassicTabControl::clear()
 {
     m_tabs.clear();
-    m_lefts.clear();
-    m_layout.reset();
+    forgetLayoutFrom(0);
     m_current = -1;
     emit cleared();
     update();
@@ -160,10 +159,8 @@ void ClassicTabControl::keyPressEvent(QKeyEvent* event)
 
 void ClassicTabControl::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange) {
-        m_lefts.clear();
-        m_layout.reset();
-    }
+    if (event->type() == QEvent::FontChange)
+        forgetLayoutFrom(0);
     QWidget::changeEvent(event);
 }
 
