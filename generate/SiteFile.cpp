@@ -25,18 +25,19 @@ namespace {
 // of its site file's writing in arg() and in growing, copying and converting the text.
 void appendWrittenRecord(QByteArray& bytes, const WriteRecord& record)
 {
-    static constexpr QByteArrayView kStart("  \"written\": {"), kSha(": {\"sha256\": \""),
-        kLayoutSha("\", \"layoutSha256\": \""), kEnd("\"}");
-    qsizetype room = kStart.size() + 4;
+    static constexpr QByteArrayView kStart("  \"written\": {"), kLine("\n    "), kSha(": {\"sha256\": \""),
+        kLayoutSha("\", \"layoutSha256\": \""), kEnd("\"}"), kClose("\n  }");
+    qsizetype room = kStart.size() + kClose.size();
+    // A line: its comma, and a name of at most 3 bytes of UTF-8 a character between quotes.
     for (auto it = record.files.cbegin(); it != record.files.cend(); ++it)
-        room += 6 + 3 * it.key().size() + 2 + kSha.size() + it->sha256.size() + kLayoutSha.size()
+        room += 1 + kLine.size() + 3 * it.key().size() + 2 + kSha.size() + it->sha256.size() + kLayoutSha.size()
                 + it->layoutSha256.size() + kEnd.size();
     bytes.reserve(bytes.size() + room);
     bytes += kStart;
-    bool first = true;
     for (auto it = record.files.cbegin(); it != record.files.cend(); ++it) {
-        bytes += first ? QByteArrayView("\n    ") : QByteArrayView(",\n    ");
-        first = false;
+        if (it != record.files.cbegin())
+            bytes += ',';
+        bytes += kLine;
         bytes += siteFileString(it.key()).toUtf8();
         bytes += kSha;
         bytes += it->sha256;
@@ -46,7 +47,7 @@ void appendWrittenRecord(QByteArray& bytes, const WriteRecord& record)
         }
         bytes += kEnd;
     }
-    bytes += first ? QByteArrayView("}") : QByteArrayView("\n  }");
+    bytes += record.files.isEmpty() ? QByteArrayView("}") : kClose;
 }
 
 bool isSha256Hex(const QString& text)
