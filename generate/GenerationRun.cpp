@@ -26,6 +26,14 @@ namespace pw {
 
 namespace {
 
+// The folder as a run finds it: its transaction begun (the lock taken, a killed run's moves
+// finished), and the files the commit reads first read ahead.
+struct OpenedFolder {
+    std::unique_ptr<Folder> folder;
+    std::unique_ptr<FileTransaction> files;
+    QHash<QString, std::optional<QByteArray>> readAhead; // by name
+};
+
 // The commit of a planned run: what the folder holds decides where each tab's content comes from,
 // which pages were edited and which files of the last run go; then every file is staged and the
 // transaction moves them all into place.
@@ -130,12 +138,9 @@ public:
                 pages.push_back(failed.get_future());
                 continue;
             }
-            auto task = std::make_shared<std::packaged_task<MadePage()>>([this, i, source, existing,
-                                                                          folder = files.folder().path()] {
+            pages.push_back(onRunThread([this, i, source, existing, folder = files.folder().path()] {
                 return makePage(i, source, existing, folder);
-            });
-            pages.push_back(task->get_future());
-            startOnRunThread([task] { (*task)(); });
+            }));
         }
         for (int i = 0; i < m_plan.tabs.size(); ++i) {
             for (const PlannedFile& picture : m_plan.tabs.at(i).pictures)
@@ -205,10 +210,12 @@ public:
 
     void noteRecovery(const QStringList& notes) { m_warnings = notes + m_warnings; }
 
+    void takeReadAhead(QHash<QString, std::optional<QByteArray>>&& files) { m_readAhead = std::move(files); }
+
     // What the folder's site file says the site was when it was last made, if it says anything.
     void readPreviousSite(FileTransaction& files)
     {
-        const std::optional<QByteArray> bytes = files.read(QLatin1String(kSiteFileName));
+        const std::optional<QByteArray> bytes = read(files, QLatin1String(kSiteFileName));
         if (!bytes)
             return;
         try {
@@ -355,12 +362,23 @@ private:
     {
         auto it = m_pages.find(stem);
         if (it == m_pages.end()) {
-            std::optional<QByteArray> bytes = files.read(pageFileName(stem));
+            std::optional<QByteArray> bytes = read(files, pageFileName(stem));
             if (bytes && bytes->isEmpty())
                 bytes.reset();
             it = m_pages.insert(stem, std::move(bytes));
         }
         return *it;
+    }
+
+    // What the file holds before the run: read ahead, or read now.
+    std::optional<QByteArray> read(FileTransaction& files, const QString& name)
+    {
+        const auto ahead = m_readAhead.find(name);
+        if (ahead == m_readAhead.end())
+            return files.read(name);
+        std::optional<QByteArray> bytes = std::move(*ahead);
+        m_readAhead.erase(ahead);
+        return bytes;
     }
 
     // Notes a page that was changed outside its content cell since the last run wrote it.
@@ -526,15 +544,69 @@ private:
     const QStringList m_givenPages; // the page each tab's content lives in, as the site says
     QStringList m_warnings;
     std::optional<Site> m_previous;
-    QHash<QString, std::optional<QByteArray>> m_pages; // the pages read, by stem
-    QStringList m_contentFrom;                         // for each tab, the stem of the page its content is in
-    QStringList m_pagesLeft;                           // renamed tabs' old pages that no tab writes
-    QStringList m_removed;                             // names removed, in order
-    QSet<QString> m_renamedFrom;                       // the old pages of renamed tabs, among them
+    QHash<QString, std::optional<QByteArray>> m_readAhead; // files read before the commit, by name
+    QHash<QString, std::optional<QByteArray>> m_pages;     // the pages read, by stem
+    QStringList m_contentFrom;                             // for each tab, the stem of the page its content is in
+    QStringList m_pagesLeft;                               // renamed tabs' old pages that no tab writes
+    QStringList m_removed;                                 // names removed, in order
+    QSet<QString> m_renamedFrom;                           // the old pages of renamed tabs, among them
     QList<PageEditedError::Edit> m_edits;
     QSet<QString> m_suggested; // new tabs a rename was suggested for, by caption
     QString m_iconType;        // the media type of the site's icon, where it has one
 };
+
+// Opens the folder and begins its transaction, and reads the site file and the pages of the stems.
+// A folder that cannot be opened is reported as `firstFile`, the first file that cannot be made in
+// it. What cannot be read ahead is read again where the commit needs it, and fails there.
+OpenedFolder openFolder(const QString& path, const QString& firstFile, const QStringList& pages = {})
+{
+    OpenedFolder opened;
+    try {
+        opened.folder = std::make_unique<Folder>(path);
+    } catch (const FileError& e) {
+        throw FileError(FileError::Create, Folder::filePath(path, firstFile), e.systemError());
+    }
+    opened.files = std::make_unique<FileTransaction>(*opened.folder);
+    const auto readAhead = [&](const QString& name) {
+        if (opened.readAhead.contains(name))
+            return;
+        try {
+            opened.readAhead.insert(name, opened.files->read(name));
+        } catch (const Exception&) {
+        }
+    };
+    readAhead(QLatin1String(kSiteFileName));
+    for (const QString& stem : pages)
+        if (!stem.isEmpty())
+            readAhead(pageFileName(stem));
+    return opened;
+}
+
+GenerationResult commitRun(const RunPlan& plan, OpenedFolder&& folder, const RunOptions& options)
+{
+    const Folder& destination = *folder.folder;
+    FileTransaction& files = *folder.files;
+    Commit commit(plan, options);
+    commit.noteRecovery(files.recoveryNotes());
+    commit.takeReadAhead(std::move(folder.readAhead));
+    commit.readPreviousSite(files);
+    commit.checkSiteIcon(files);
+    commit.followRenames(files);
+    commit.writeTabFiles(files);
+    commit.writeSetFiles(files);
+    commit.settleLeftovers(files);
+    commit.checkEdits();
+    commit.writeSiteFile(files);
+    files.commit();
+    QStringList written;
+    for (const QString& name : files.names())
+        written.append(destination.filePath(name));
+    return {.written = written,
+            .warnings = commit.warnings(),
+            .removed = commit.removedPaths(destination),
+            .replaced = commit.replacedPaths(),
+            .site = commit.site()};
+}
 
 } // namespace
 
@@ -557,40 +629,28 @@ PageEditedError::PageEditedError(const QList<Edit>& edits)
 
 GenerationResult commitRun(const RunPlan& plan, const QString& folder, const RunOptions& options)
 {
-    std::optional<Folder> destination;
-    try {
-        destination.emplace(folder);
-    } catch (const FileError& e) {
-        // Reported as the first file that cannot be created in it.
-        throw FileError(FileError::Create, Folder::filePath(folder, plan.tabs.first().pictures.first().name),
-                        e.systemError());
-    }
-    Commit commit(plan, options);
-    FileTransaction files(*destination);
-    commit.noteRecovery(files.recoveryNotes());
-    commit.readPreviousSite(files);
-    commit.checkSiteIcon(files);
-    commit.followRenames(files);
-    commit.writeTabFiles(files);
-    commit.writeSetFiles(files);
-    commit.settleLeftovers(files);
-    commit.checkEdits();
-    commit.writeSiteFile(files);
-    files.commit();
-    QStringList written;
-    for (const QString& name : files.names())
-        written.append(destination->filePath(name));
-    return {.written = written,
-            .warnings = commit.warnings(),
-            .removed = commit.removedPaths(*destination),
-            .replaced = commit.replacedPaths(),
-            .site = commit.site()};
+    return commitRun(plan, openFolder(folder, plan.tabs.first().pictures.first().name), options);
 }
 
 GenerationResult runGeneration(const Site& site, const QString& folder, TemplateWindow& window,
                                const RunOptions& options)
 {
-    return commitRun(planRun(site, window, folder), folder, options);
+    // Before the folder is opened: a refused run leaves it as it is.
+    checkCanStart(site);
+    // The folder is opened, and the pages that the tabs' names and the site give them are read, on a
+    // run thread while the window paints.
+    QStringList pages;
+    for (int i = 0; i < site.tabs.size(); ++i)
+        pages.append(tabFileStem(site.tabs.at(i), i));
+    const QString firstFile = pageFormTraits(site.form).pictureFileName(pages.constFirst());
+    pages += site.pages;
+    std::future<OpenedFolder> opened = onRunThread([&] { return openFolder(folder, firstFile, pages); });
+    const auto waitForFolder = qScopeGuard([&opened] {
+        if (opened.valid())
+            opened.wait();
+    });
+    const RunPlan plan = planRun(site, window, folder);
+    return commitRun(plan, opened.get(), options);
 }
 
 } // namespace pw

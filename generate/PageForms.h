@@ -18,6 +18,7 @@ struct PageFormTraits {
     PageForm form;
     const char* name;        // as the site file and the command line say it
     const char* pictureType; // the file type of the strips and frame pieces
+    QString pictureFileName(const QString& stem) const { return stem + u'.' + QLatin1String(pictureType); }
     QByteArray (*encodePicture)(const QImage& image);
     bool gifBeside; // whether the site's GIF switch puts a GIF beside every picture
     // The page of one tab, `content` in its content cell and `head` in its head cell or, with none,

@@ -55,28 +55,6 @@ public:
         m_plan.site.pages.clear(); // the stems this run writes
     }
 
-    // Throws the Refusal that says why the run must not start, if it must not.
-    void checkCanStart() const
-    {
-        const QStringList& tabs = m_plan.site.tabs;
-        if (tabs.isEmpty())
-            throw Refusal(QStringLiteral("You must place at least 1 tab"));
-        const QString styleSheet = QLatin1String(m_form.styleSheetName);
-        const QString styleSheetStem = styleSheet.first(std::max<qsizetype>(0, styleSheet.indexOf(u'.')));
-        for (int i = 0; i < tabs.size(); ++i) {
-            const QString stem = tabFileStem(tabs.at(i), i);
-            if (stem == QLatin1String(files::kLeftPiece) || stem == QLatin1String(files::kRightPiece)
-                || stem == QLatin1String(files::kBottomPiece))
-                throw Refusal(QStringLiteral("The tab %1 would be written as %2.%3, which the window's frame "
-                                             "needs. Rename the tab.")
-                                  .arg(quoted(tabs.at(i)), stem, QLatin1String(m_form.pictureType)));
-            if (!styleSheetStem.isEmpty() && stem == styleSheetStem)
-                throw Refusal(QStringLiteral("The tab %1 would be written as %2 beside %3, the pages' "
-                                             "stylesheet. Rename the tab.")
-                                  .arg(quoted(tabs.at(i)), pageFileName(stem), styleSheet));
-        }
-    }
-
     void planTabs()
     {
         const QStringList& tabs = m_plan.site.tabs;
@@ -207,21 +185,17 @@ private:
     void addPictures(const QImage& image, const QString& stem, int tab = -1)
     {
         QList<PlannedFile>& files = tab < 0 ? m_plan.set : m_plan.tabs[tab].pictures;
-        QStringList names{stem + u'.' + QLatin1String(m_form.pictureType)};
+        QStringList names{m_form.pictureFileName(stem)};
         if (m_form.gifBeside && m_plan.site.gif)
             names.append(stem + QStringLiteral(".gif"));
         Encoding& encoding = m_encodings.emplace_back(Encoding{tab, files.size(), m_plan.warnings.size(), {}});
         for (const QString& name : std::as_const(names))
             files.append({name, {}});
-        // The task lives on with its future until the plan is taken: it lets go of its picture once
-        // encoded, or a run would hold every picture it captured.
-        auto task =
-            std::make_shared<std::packaged_task<EncodedPicture()>>([picture = QImage(image), names, folder = m_folder,
-                                                                    encode = m_form.encodePicture]() mutable {
+        // The work lets go of its picture once encoded, or a run would hold every picture it captured.
+        encoding.result =
+            onRunThread([picture = QImage(image), names, folder = m_folder, encode = m_form.encodePicture]() mutable {
                 return encodePicture(std::exchange(picture, QImage()), names, folder, encode);
             });
-        encoding.result = task->get_future();
-        startOnRunThread([task] { (*task)(); });
         const qsizetype waiting = qsizetype(m_encodings.size()) - m_encoded;
         if (waiting > 2 * std::max(1, runThreads().maxThreadCount()))
             m_encodings[std::size_t(m_encoded++)].result.wait();
@@ -289,10 +263,32 @@ private:
 
 } // namespace
 
+void checkCanStart(const Site& site)
+{
+    const PageFormTraits& form = pageFormTraits(site.form);
+    const QStringList& tabs = site.tabs;
+    if (tabs.isEmpty())
+        throw Refusal(QStringLiteral("You must place at least 1 tab"));
+    const QString styleSheet = QLatin1String(form.styleSheetName);
+    const QString styleSheetStem = styleSheet.first(std::max<qsizetype>(0, styleSheet.indexOf(u'.')));
+    for (int i = 0; i < tabs.size(); ++i) {
+        const QString stem = tabFileStem(tabs.at(i), i);
+        if (stem == QLatin1String(files::kLeftPiece) || stem == QLatin1String(files::kRightPiece)
+            || stem == QLatin1String(files::kBottomPiece))
+            throw Refusal(QStringLiteral("The tab %1 would be written as %2, which the window's frame "
+                                         "needs. Rename the tab.")
+                              .arg(quoted(tabs.at(i)), form.pictureFileName(stem)));
+        if (!styleSheetStem.isEmpty() && stem == styleSheetStem)
+            throw Refusal(QStringLiteral("The tab %1 would be written as %2 beside %3, the pages' "
+                                         "stylesheet. Rename the tab.")
+                              .arg(quoted(tabs.at(i)), pageFileName(stem), styleSheet));
+    }
+}
+
 RunPlan planRun(const Site& site, TemplateWindow& window, const QString& folder)
 {
+    checkCanStart(site);
     Planner planner(site, window, folder);
-    planner.checkCanStart();
     planner.planTabs();
     planner.planFramePieces();
     planner.planDarkPictures();

@@ -36,6 +36,10 @@ struct RunPlan {
     QStringList warnings;   // of the set itself: shared names, tabs that do not fit, approximations
 };
 
+// Throws the Refusal that says why a run of the site must not start (no tab, a tab named like a
+// frame piece or the stylesheet), if it must not.
+void checkCanStart(const Site& site);
+
 // Selects each tab of the window in turn and captures its strip, then selects none and captures
 // the frame pieces; encodes every picture and lays out every page. Throws the Refusal that says why
 // the site cannot be made (no tab, a tab named like a frame piece or the stylesheet), or the

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <future>
+#include <memory>
+#include <type_traits>
 
 class QThreadPool;
 
@@ -14,5 +17,15 @@ QThreadPool& runThreads();
 
 // Runs the work on one of the run's threads.
 void startOnRunThread(std::function<void()> work);
+
+// Runs the work on one of the run's threads; what it returns or throws comes through the future.
+template <typename Work>
+std::future<std::invoke_result_t<Work&>> onRunThread(Work work)
+{
+    auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Work&>()>>(std::move(work));
+    auto result = task->get_future();
+    startOnRunThread([task] { (*task)(); });
+    return result;
+}
 
 } // namespace pw

@@ -142,6 +142,31 @@ TEST(GenerationRun, JoinsTheDestinationAndNameWithOneSeparatorWhateverTheDestina
     EXPECT_EQ(written[6], dir.path() + "//windowbottom.bmp");
 }
 
+// A run opens its folder while it paints, but never before the site is found makeable: any run
+// that opens the folder removes the temporaries a killed run left, and a refused one leaves them.
+TEST(GenerationRun, ARefusedRunLeavesTheFolderAsItIsAndOneThatStartsTidiesIt)
+{
+    QTemporaryDir dir;
+    const QString leftover = dir.filePath(".paneweaver-0123456789abcdef-0.tmp");
+    test::writeFile(leftover, "a killed run's");
+    const auto before = test::folderSnapshot(dir.path());
+    FakeWindow window;
+    window.dest = dir.path();
+    for (const QStringList& tabs : {QStringList{}, QStringList{"Home", "Window bottom"}}) {
+        SCOPED_TRACE(tabs.join(", ").toStdString());
+        window.tabList = tabs;
+        const std::optional<pw::FailureReport> failure = test::failureOf([&] { window.run(); });
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, pw::Exception::Kind::Refused);
+        EXPECT_TRUE(window.selections.empty()) << "nothing painted";
+        EXPECT_EQ(test::folderSnapshot(dir.path()), before);
+    }
+    window.tabList = {"Home"};
+    window.run();
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("home.html")));
+}
+
 // The run on the real window, driven as a user drives it.
 class GenerateOnTheWindow : public ::testing::Test {
 protected:
