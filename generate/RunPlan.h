@@ -41,9 +41,8 @@ struct RunPlan {
 void checkCanStart(const Site& site);
 
 // Selects each tab of the window in turn and captures its strip, then selects none and captures
-// the frame pieces; encodes every picture and lays out every page. Throws the Refusal that says why
-// the site cannot be made (no tab, a tab named like a frame piece or the stylesheet), or the
-// EncodeError naming the file in `folder` that could not be encoded.
+// the frame pieces; encodes every picture and lays out every page. Throws checkCanStart()'s Refusal
+// before any picture, or the EncodeError naming the file in `folder` that could not be encoded.
 RunPlan planRun(const Site& site, TemplateWindow& window, const QString& folder);
 
 } // namespace pw
